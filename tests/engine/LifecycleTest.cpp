@@ -231,3 +231,24 @@ TEST(Lifecycle, ComponentsWithoutFrameWorkLeaveTheUpdateLists) {
     runtime.RunFrames(3, 0.1f);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "busy.Update"), 3);
 }
+
+TEST(Lifecycle, OneFrameRunsItsPhasesInTheDocumentedOrder) {
+    Journal journal;
+    Runtime runtime;
+    runtime.inputHook = [&] { journal.push_back("input"); };
+    runtime.renderHook = [&] { journal.push_back("render"); };
+    auto& recorder = runtime.CreateObject("c").AddComponent<Recorder>(journal, "c");
+    recorder.Invoke("timer", 0.0f, [&] { journal.push_back("timer"); });
+    auto task = [&]() -> Task<> {
+        co_await NextFrame();
+        journal.push_back("task");
+    };
+    recorder.StartTask(task());
+    runtime.mainThread().Post([&] { journal.push_back("posted"); });
+    recorder.onUpdate = [&] { runtime.Destroy(recorder.gameObject()); };
+    journal.clear();
+
+    runtime.Step(0.1f);
+    EXPECT_EQ(journal, (Journal{"input", "timer", "c.Start", "c.Update", "posted", "task", "c.LateUpdate",
+                                "c.OnDisable", "c.OnDestroy", "render"}));
+}
