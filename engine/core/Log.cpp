@@ -100,6 +100,22 @@ bool Capture::Contains(Level level, std::string_view text) const {
     return false;
 }
 
+size_t Capture::Count(Level level) const {
+    size_t count = 0;
+    for (const Line& line : sink->Snapshot()) count += line.level == level ? 1 : 0;
+    return count;
+}
+
+std::string Capture::Text() const {
+    std::string text;
+    for (const Line& line : sink->Snapshot()) {
+        text += line.level == Level::Error ? "error " : "info ";
+        text += line.text;
+        text += '\n';
+    }
+    return text;
+}
+
 void Capture::Clear() { sink->Reset(); }
 
 }  // namespace Engine::Log

@@ -51,6 +51,9 @@ public:
     std::vector<Line> Lines() const;
     bool Contains(std::string_view text) const;
     bool Contains(Level level, std::string_view text) const;
+    size_t Count(Level level) const;
+    // Every line, each as "info <text>" or "error <text>" followed by a newline.
+    std::string Text() const;
     void Clear();
 
 private:

@@ -1,0 +1,40 @@
+#include "AppConfig.h"
+
+#include <cstdlib>
+#include <system_error>
+
+void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
+    settings.Declare("dataDir", std::string(), "the app's own files; empty: $XDG_DATA_HOME/dorvane");
+    settings.Declare("galleryDir", std::string(), "the picture gallery (albums are subfolders); empty: the XDG pictures folder");
+    settings.Declare("externalStorage", std::string(),
+                     "where the game's folder games/com.mojang/minecraftpe is looked for; empty: $XDG_DATA_HOME/mcpelauncher");
+    settings.Declare("logLevel", std::string("info"), "info, error or off");
+    settings.Declare("debugLogging", true, "when false, the app writes no log output at all");
+}
+
+Engine::Result<AppConfig> AppConfig::Load(const CommandLine& commandLine, Engine::PathsEnvironment environment,
+                                          const std::filesystem::path& executable) {
+    Engine::Paths paths(std::move(environment));
+    Engine::AppSettings settings;
+    DeclareSettings(settings);
+
+    if (commandLine.settingsFile) paths.SetSettingsFile(*commandLine.settingsFile);
+    std::filesystem::path settingsFile = paths.SettingsFile();
+    std::error_code ec;
+    if (commandLine.settingsFile || std::filesystem::exists(settingsFile, ec)) {
+        auto loaded = settings.LoadFile(settingsFile);
+        if (!loaded) return loaded.error();
+    }
+    for (const auto& [key, text] : commandLine.settingOverrides) {
+        auto set = settings.Set(key, text);
+        if (!set) return set.error();
+    }
+
+    paths.SetPersistentDataFolder(settings.GetString("dataDir"));
+    paths.SetGalleryRoot(settings.GetString("galleryDir"));
+    paths.SetExternalStorageRoot(settings.GetString("externalStorage"));
+
+    const char* assetsOverride = std::getenv("DORVANE_ASSETS");
+    Engine::Resources resources(Engine::Resources::DefaultRoots(executable, assetsOverride ? assetsOverride : ""));
+    return AppConfig{std::move(settings), std::move(paths), std::move(resources)};
+}

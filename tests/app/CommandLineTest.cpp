@@ -1,0 +1,79 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "AppConfig.h"
+#include "CommandLine.h"
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, FlagsBecomeSettingOverridesInOrder) {
+    auto parsed = CommandLine::Parse({"--data-dir", "/tmp/d", "--gallery-dir=/tmp/g", "--set", "logLevel=error",
+                                      "--external-storage", "/tmp/e", "--frames", "12", "--settings", "s.json"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(parsed->settingOverrides, (std::vector<Pair>{{"dataDir", "/tmp/d"}, {"galleryDir", "/tmp/g"},
+                                                           {"logLevel", "error"}, {"externalStorage", "/tmp/e"}}));
+    EXPECT_EQ(parsed->frames, 12);
+    EXPECT_EQ(parsed->settingsFile, "s.json");
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option: --bogus"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-1"}, "--frames needs a whole number"},
+        {{"--set", "novalue"}, "--set needs KEY=VALUE"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = CommandLine::Parse(c.args);
+        ASSERT_FALSE(parsed.ok()) << c.args[0];
+        EXPECT_NE(parsed.error().message.find(c.message), std::string::npos) << parsed.error().message;
+    }
+}
+
+class AppConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("dorvane-config-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "config" / "dorvane");
+        environment.home = (root / "home").string();
+        environment.xdgDataHome = (root / "data").string();
+        environment.xdgConfigHome = (root / "config").string();
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void WriteDefaultSettings(const std::string& json) { std::ofstream(root / "config" / "dorvane" / "settings.json") << json; }
+
+    fs::path root;
+    Engine::PathsEnvironment environment;
+};
+
+TEST_F(AppConfigTest, CommandLineBeatsSettingsFileBeatsDefaults) {
+    WriteDefaultSettings(R"({"dataDir": "/from/file", "galleryDir": "/gallery/from/file"})");
+    auto commandLine = CommandLine::Parse({"--data-dir", (root / "flag").string()});
+    auto config = AppConfig::Load(*commandLine, environment, root / "bin" / "dorvane");
+    ASSERT_TRUE(config.ok()) << config.error().message;
+    EXPECT_EQ(config->paths.PersistentDataFolder(), root / "flag");
+    EXPECT_EQ(config->paths.GalleryRoot(), "/gallery/from/file");
+    EXPECT_EQ(config->paths.ExternalStorageRoot(), root / "data" / "mcpelauncher");
+    EXPECT_EQ(config->StoreFile(), root / "flag" / "prefs.db");
+}
+
+TEST_F(AppConfigTest, BadSettingsAreErrorsNotSurprises) {
+    auto missing = AppConfig::Load(*CommandLine::Parse({"--settings", (root / "nope.json").string()}), environment, "x");
+    EXPECT_FALSE(missing.ok()) << "a settings file named on the command line must exist";
+
+    WriteDefaultSettings("{ not json");
+    EXPECT_FALSE(AppConfig::Load(*CommandLine::Parse({}), environment, "x").ok());
+
+    WriteDefaultSettings("{}");
+    EXPECT_FALSE(AppConfig::Load(*CommandLine::Parse({"--set", "noSuchKey=1"}), environment, "x").ok());
+    EXPECT_FALSE(AppConfig::Load(*CommandLine::Parse({"--set", "debugLogging=maybe"}), environment, "x").ok());
+    EXPECT_TRUE(AppConfig::Load(*CommandLine::Parse({"--set", "debugLogging=false"}), environment, "x").ok());
+}
