@@ -5,9 +5,11 @@
 
 void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     settings.Declare("dataDir", std::string(), "the app's own files; empty: $XDG_DATA_HOME/dorvane");
-    settings.Declare("galleryDir", std::string(), "the picture gallery (albums are subfolders); empty: the XDG pictures folder");
-    settings.Declare("externalStorage", std::string(),
-                     "where the game's folder games/com.mojang/minecraftpe is looked for; empty: $XDG_DATA_HOME/mcpelauncher");
+    settings.Declare("galleryDir", std::string(),
+                     "the picture gallery (albums are subfolders); empty: the XDG pictures folder");
+    settings.Declare(
+        "externalStorage", std::string(),
+        "where the game's folder games/com.mojang/minecraftpe is looked for; empty: $XDG_DATA_HOME/mcpelauncher");
     settings.Declare("logLevel", std::string("info"), "info, error or off");
     settings.Declare("debugLogging", true, "when false, the app writes no log output at all");
 }

@@ -48,7 +48,8 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
             auto value = takeValue();
             if (!value) return value.error();
             auto eq = value->find('=');
-            if (eq == std::string::npos || eq == 0) return Engine::MakeError("--set needs KEY=VALUE, got '" + *value + "'");
+            if (eq == std::string::npos || eq == 0)
+                return Engine::MakeError("--set needs KEY=VALUE, got '" + *value + "'");
             result.settingOverrides.emplace_back(value->substr(0, eq), value->substr(eq + 1));
         } else if (flag == "--frames") {
             auto value = takeValue();

@@ -54,7 +54,8 @@ public:
     }
     template <typename C>
     void InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds, void (C::*method)()) {
-        InvokeRepeating(name, delaySeconds, periodSeconds, [self = static_cast<C*>(this), method] { (self->*method)(); });
+        InvokeRepeating(name, delaySeconds, periodSeconds,
+                        [self = static_cast<C*>(this), method] { (self->*method)(); });
     }
     void CancelInvoke(const std::string& name);
     void CancelInvoke();

@@ -130,8 +130,8 @@ private:
 
     struct PendingDestroy {
         WeakRef<Object> target;
-        SceneObject* object;        // set when an object is to go
-        Component* component;       // set when a single component is to go
+        SceneObject* object;   // set when an object is to go
+        Component* component;  // set when a single component is to go
         double due;
     };
     struct SceneEntry {
@@ -168,7 +168,7 @@ private:
     std::map<int, SceneEntry> sceneTable;
     int pendingSceneLoad = -1;
 
-    std::vector<Component*> unwoken;       // added during a batch
+    std::vector<Component*> unwoken;  // added during a batch
     std::vector<Component*> pendingStart;
     std::vector<Component*> updateList;
     std::vector<Component*> lateUpdateList;

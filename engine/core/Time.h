@@ -8,9 +8,9 @@
 namespace Engine {
 
 struct Time {
-    double time = 0.0;        // seconds since the app started, constant within a frame
-    float deltaTime = 0.0f;   // seconds the current frame advanced the clock
-    int64_t frameCount = 0;   // frames stepped so far, the current one included
+    double time = 0.0;       // seconds since the app started, constant within a frame
+    float deltaTime = 0.0f;  // seconds the current frame advanced the clock
+    int64_t frameCount = 0;  // frames stepped so far, the current one included
 };
 
 // Due times compare with this slack so that a sum of float frame deltas that lands a hair short of
@@ -28,9 +28,7 @@ public:
 
 class SteadyClock final : public Clock {
 public:
-    double Now() override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    double Now() override { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 
 private:
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();

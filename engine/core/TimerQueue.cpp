@@ -67,7 +67,8 @@ void TimerQueue::FireDue(double now) {
 }
 
 size_t TimerQueue::Count() const {
-    return static_cast<size_t>(std::count_if(timers.begin(), timers.end(), [](const auto& t) { return !t->cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(timers.begin(), timers.end(), [](const auto& t) { return !t->cancelled; }));
 }
 
 }  // namespace Engine

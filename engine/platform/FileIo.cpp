@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace Engine {
@@ -15,8 +15,7 @@ namespace {
 
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-Error FileError(std::string_view what, const std::filesystem::path& path, int error)
-{
+Error FileError(std::string_view what, const std::filesystem::path& path, int error) {
     return MakeError(std::string(what) + " " + path.string() + ": " + Reason(error));
 }
 
@@ -29,8 +28,7 @@ public:
     ~FileDescriptor() { Close(); }
 
     int Get() const { return fd; }
-    int Close()
-    {
+    int Close() {
         if (fd < 0) {
             return 0;
         }
@@ -44,8 +42,7 @@ private:
 };
 
 template <typename Buffer>
-Result<Buffer> ReadInto(const std::filesystem::path& path, std::size_t maxBytes)
-{
+Result<Buffer> ReadInto(const std::filesystem::path& path, std::size_t maxBytes) {
     // O_NONBLOCK keeps a FIFO from blocking the open; fstat rejects it right after.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.Get() < 0) {
@@ -62,8 +59,7 @@ Result<Buffer> ReadInto(const std::filesystem::path& path, std::size_t maxBytes)
         return MakeError("cannot read " + path.string() + ": not a regular file");
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        return MakeError("cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) +
-                         " bytes");
+        return MakeError("cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
     }
 
     // The file may grow while we read; room for one byte past the cap tells us it went over.
@@ -74,8 +70,8 @@ Result<Buffer> ReadInto(const std::filesystem::path& path, std::size_t maxBytes)
     for (;;) {
         if (used == buffer.size()) {
             if (used > maxBytes) {
-                return MakeError("cannot read " + path.string() + ": larger than " +
-                                 std::to_string(maxBytes) + " bytes");
+                return MakeError("cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) +
+                                 " bytes");
             }
             buffer.resize(std::min<std::size_t>(limit, std::max<std::size_t>(buffer.size() * 2, 4096)));
         }
@@ -98,8 +94,7 @@ Result<Buffer> ReadInto(const std::filesystem::path& path, std::size_t maxBytes)
     return buffer;
 }
 
-Result<void> WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path)
-{
+Result<void> WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path) {
     while (size > 0) {
         ssize_t count = ::write(fd, data, size);
         if (count < 0) {
@@ -114,8 +109,7 @@ Result<void> WriteAll(int fd, const std::uint8_t* data, std::size_t size, const 
     return {};
 }
 
-Result<void> SyncFolder(const std::filesystem::path& folder)
-{
+Result<void> SyncFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0) {
         return FileError("cannot open folder", folder, errno);
@@ -129,18 +123,15 @@ Result<void> SyncFolder(const std::filesystem::path& folder)
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path, std::size_t maxBytes)
-{
+Result<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
     return ReadInto<std::vector<std::uint8_t>>(path, maxBytes);
 }
 
-Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes)
-{
+Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
     return ReadInto<std::string>(path, maxBytes);
 }
 
-Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
-{
+Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const std::filesystem::path name = path.filename();
     if (name.empty() || name == "." || name == "..") {
         return MakeError("cannot write " + path.string() + ": not a file name");
@@ -201,10 +192,9 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const 
     return SyncFolder(folder);
 }
 
-Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view text)
-{
-    return WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                                               text.size()));
+Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {
+    return WriteFileAtomic(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace Engine

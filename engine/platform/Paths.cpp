@@ -19,36 +19,31 @@ namespace {
 constexpr const char* kAppFolder = "dorvane";
 constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
 
-std::string FromEnv(const char* name)
-{
+std::string FromEnv(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
 }
 
 // XDG variables that are unset, empty or relative are to be ignored.
-std::filesystem::path BaseFolder(const std::string& variable, const std::filesystem::path& fallback)
-{
+std::filesystem::path BaseFolder(const std::string& variable, const std::filesystem::path& fallback) {
     std::filesystem::path folder(variable);
     return folder.is_absolute() ? folder.lexically_normal() : fallback;
 }
 
-std::filesystem::path Absolute(const std::filesystem::path& path)
-{
+std::filesystem::path Absolute(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::path result = std::filesystem::absolute(path, error);
     return (error ? path : result).lexically_normal();
 }
 
-std::optional<std::filesystem::path> OverrideFrom(const std::filesystem::path& path)
-{
+std::optional<std::filesystem::path> OverrideFrom(const std::filesystem::path& path) {
     if (path.empty()) {
         return std::nullopt;
     }
     return Absolute(path);
 }
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -59,8 +54,7 @@ std::string_view Trim(std::string_view text)
 }
 
 // The value of a shell assignment: a double-quoted string with backslash escapes, or a bare word.
-std::optional<std::string> ShellValue(std::string_view text)
-{
+std::optional<std::string> ShellValue(std::string_view text) {
     if (text.empty() || text.front() != '"') {
         return std::string(text);
     }
@@ -80,8 +74,7 @@ std::optional<std::string> ShellValue(std::string_view text)
 
 }  // namespace
 
-PathsEnvironment PathsEnvironment::FromProcess()
-{
+PathsEnvironment PathsEnvironment::FromProcess() {
     PathsEnvironment environment;
     environment.home = FromEnv("HOME");
     environment.xdgDataHome = FromEnv("XDG_DATA_HOME");
@@ -99,8 +92,7 @@ PathsEnvironment PathsEnvironment::FromProcess()
 }
 
 std::optional<std::filesystem::path> FindUserDir(std::string_view userDirsText, std::string_view variable,
-                                                 const std::filesystem::path& home)
-{
+                                                 const std::filesystem::path& home) {
     std::optional<std::filesystem::path> result;
     while (!userDirsText.empty()) {
         std::size_t end = userDirsText.find('\n');
@@ -141,14 +133,13 @@ std::optional<std::filesystem::path> FindUserDir(std::string_view userDirsText, 
     return result;
 }
 
-Paths::Paths(PathsEnvironment environment)
-{
+Paths::Paths(PathsEnvironment environment) {
     home = std::filesystem::path(environment.home);
     if (!home.is_absolute()) {
         std::error_code error;
         std::filesystem::path current = std::filesystem::current_path(error);
         Log::Error("no usable home folder ('{}'); using {} instead", environment.home,
-                      error ? std::string(".") : current.string());
+                   error ? std::string(".") : current.string());
         home = error ? std::filesystem::path(".") : current;
     }
     home = home.lexically_normal();
@@ -169,35 +160,34 @@ Paths::Paths(PathsEnvironment environment)
     defaultGallery = pictures ? *pictures : home / "Pictures";
 }
 
-std::filesystem::path Paths::PersistentDataFolder() const
-{
+std::filesystem::path Paths::PersistentDataFolder() const {
     return persistentDataOverride ? *persistentDataOverride : dataHome / kAppFolder;
 }
 
-std::filesystem::path Paths::ExternalStorageRoot() const
-{
+std::filesystem::path Paths::ExternalStorageRoot() const {
     return externalStorageOverride ? *externalStorageOverride : dataHome / "mcpelauncher";
 }
 
 std::filesystem::path Paths::GalleryRoot() const { return galleryOverride ? *galleryOverride : defaultGallery; }
 
-std::filesystem::path Paths::SettingsFile() const
-{
+std::filesystem::path Paths::SettingsFile() const {
     return settingsFileOverride ? *settingsFileOverride : configHome / kAppFolder / "settings.json";
 }
 
-void Paths::SetPersistentDataFolder(const std::filesystem::path& folder) { persistentDataOverride = OverrideFrom(folder); }
-void Paths::SetExternalStorageRoot(const std::filesystem::path& folder) { externalStorageOverride = OverrideFrom(folder); }
+void Paths::SetPersistentDataFolder(const std::filesystem::path& folder) {
+    persistentDataOverride = OverrideFrom(folder);
+}
+void Paths::SetExternalStorageRoot(const std::filesystem::path& folder) {
+    externalStorageOverride = OverrideFrom(folder);
+}
 void Paths::SetGalleryRoot(const std::filesystem::path& folder) { galleryOverride = OverrideFrom(folder); }
 void Paths::SetSettingsFile(const std::filesystem::path& file) { settingsFileOverride = OverrideFrom(file); }
 
-Result<void> Paths::EnsurePersistentDataFolder() const
-{
+Result<void> Paths::EnsurePersistentDataFolder() const {
     return EnsureFolder(PersistentDataFolder(), std::filesystem::perms::owner_all);
 }
 
-Result<void> Paths::EnsureFolder(const std::filesystem::path& folder, std::filesystem::perms mode)
-{
+Result<void> Paths::EnsureFolder(const std::filesystem::path& folder, std::filesystem::perms mode) {
     if (folder.empty()) {
         return MakeError("cannot create a folder with an empty name");
     }
@@ -225,8 +215,7 @@ Result<void> Paths::EnsureFolder(const std::filesystem::path& folder, std::files
     return {};
 }
 
-Result<std::filesystem::path> Paths::CurrentExecutable()
-{
+Result<std::filesystem::path> Paths::CurrentExecutable() {
     std::error_code error;
     std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {

@@ -12,8 +12,7 @@ constexpr std::size_t kMaxNameBytes = 1024;
 constexpr const char* kSuffixes[] = {"", ".png", ".txt", ".json", ".csv"};
 
 // Names go into error messages; keep control bytes out of the log.
-std::string Printable(std::string_view name)
-{
+std::string Printable(std::string_view name) {
     std::string text;
     for (char c : name.substr(0, 200)) {
         text += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
@@ -21,13 +20,11 @@ std::string Printable(std::string_view name)
     return text;
 }
 
-Error BadName(std::string_view name, const char* why)
-{
+Error BadName(std::string_view name, const char* why) {
     return MakeError("invalid resource name '" + Printable(name) + "': " + why);
 }
 
-bool IsFolder(const std::filesystem::path& path)
-{
+bool IsFolder(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
 }
@@ -36,15 +33,13 @@ bool IsFolder(const std::filesystem::path& path)
 
 Resources::Resources(std::vector<std::filesystem::path> roots) : roots(std::move(roots)) {}
 
-std::vector<std::filesystem::path> Resources::DefaultRoots(const std::filesystem::path& executablePath)
-{
+std::vector<std::filesystem::path> Resources::DefaultRoots(const std::filesystem::path& executablePath) {
     const char* assets = std::getenv("DORVANE_ASSETS");
     return DefaultRoots(executablePath, assets != nullptr ? assets : "");
 }
 
 std::vector<std::filesystem::path> Resources::DefaultRoots(const std::filesystem::path& executablePath,
-                                                           std::string_view assetsOverride)
-{
+                                                           std::string_view assetsOverride) {
     std::vector<std::filesystem::path> candidates;
     if (!assetsOverride.empty()) {
         candidates.emplace_back(assetsOverride);
@@ -82,8 +77,7 @@ std::vector<std::filesystem::path> Resources::DefaultRoots(const std::filesystem
     return roots;
 }
 
-Result<void> Resources::CheckName(std::string_view name)
-{
+Result<void> Resources::CheckName(std::string_view name) {
     if (name.empty()) {
         return BadName(name, "empty");
     }
@@ -116,8 +110,7 @@ Result<void> Resources::CheckName(std::string_view name)
     }
 }
 
-Result<std::filesystem::path> Resources::ResolvePath(std::string_view name) const
-{
+Result<std::filesystem::path> Resources::ResolvePath(std::string_view name) const {
     if (auto valid = CheckName(name); !valid) {
         return valid.error();
     }
@@ -133,8 +126,7 @@ Result<std::filesystem::path> Resources::ResolvePath(std::string_view name) cons
     return MakeError("resource not found: " + Printable(name));
 }
 
-Result<std::string> Resources::LoadText(std::string_view name) const
-{
+Result<std::string> Resources::LoadText(std::string_view name) const {
     auto path = ResolvePath(name);
     if (!path) {
         return path.error();
@@ -146,8 +138,7 @@ Result<std::string> Resources::LoadText(std::string_view name) const
     return std::move(text.value());
 }
 
-Result<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) const
-{
+Result<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) const {
     auto path = ResolvePath(name);
     if (!path) {
         return path.error();

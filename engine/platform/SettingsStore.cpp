@@ -43,8 +43,7 @@ public:
     explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
-    ~StatementUse()
-    {
+    ~StatementUse() {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
     }
@@ -54,8 +53,7 @@ private:
 };
 
 // A null pointer would bind SQL NULL; an empty key or value must stay an empty string.
-int BindText(sqlite3_stmt* statement, int index, std::string_view text)
-{
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
                                SQLITE_UTF8);
 }
@@ -66,14 +64,12 @@ struct OpenProblem {
     std::string reason;
 };
 
-bool IsDamage(int code)
-{
+bool IsDamage(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-OpenProblem ProblemFrom(sqlite3* db, int code)
-{
+OpenProblem ProblemFrom(sqlite3* db, int code) {
     return OpenProblem{IsDamage(code), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
@@ -85,8 +81,7 @@ struct Connection {
     Statement removeAll;
 };
 
-Result<Statement> PrepareStatement(sqlite3* db, const char* sql, int& code)
-{
+Result<Statement> PrepareStatement(sqlite3* db, const char* sql, int& code) {
     sqlite3_stmt* raw = nullptr;
     code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     if (code != SQLITE_OK) {
@@ -97,8 +92,7 @@ Result<Statement> PrepareStatement(sqlite3* db, const char* sql, int& code)
 }
 
 // Runs a statement and collects the first column of each row as text.
-std::optional<OpenProblem> Query(sqlite3* db, const char* sql, std::vector<std::string>& rows)
-{
+std::optional<OpenProblem> Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     int code = SQLITE_OK;
     auto statement = PrepareStatement(db, sql, code);
     if (!statement) {
@@ -118,8 +112,7 @@ std::optional<OpenProblem> Query(sqlite3* db, const char* sql, std::vector<std::
     }
 }
 
-std::optional<OpenProblem> Execute(sqlite3* db, const char* sql)
-{
+std::optional<OpenProblem> Execute(sqlite3* db, const char* sql) {
     int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         return ProblemFrom(db, code);
@@ -127,8 +120,7 @@ std::optional<OpenProblem> Execute(sqlite3* db, const char* sql)
     return std::nullopt;
 }
 
-std::optional<OpenProblem> QueryNumber(sqlite3* db, const char* sql, long long& number)
-{
+std::optional<OpenProblem> QueryNumber(sqlite3* db, const char* sql, long long& number) {
     std::vector<std::string> rows;
     if (auto problem = Query(db, sql, rows)) {
         return problem;
@@ -138,8 +130,7 @@ std::optional<OpenProblem> QueryNumber(sqlite3* db, const char* sql, long long& 
 }
 
 // Creates the table in an empty database, or checks that an existing one is a store we can use.
-std::optional<OpenProblem> CheckSchema(sqlite3* db)
-{
+std::optional<OpenProblem> CheckSchema(sqlite3* db) {
     // IMMEDIATE: a second store opening the same new file waits instead of creating the table twice.
     if (auto problem = Execute(db, "BEGIN IMMEDIATE")) {
         return problem;
@@ -150,9 +141,9 @@ std::optional<OpenProblem> CheckSchema(sqlite3* db)
             return problem;
         }
         if (objects == 0) {
-            std::string create = std::string(kCreateTable) + "; PRAGMA application_id = " +
-                                 std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                                 std::to_string(kSchemaVersion) + ";";
+            std::string create = std::string(kCreateTable) +
+                                 "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                 "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
             return Execute(db, create.c_str());
         }
         long long applicationId = 0;
@@ -185,8 +176,7 @@ std::optional<OpenProblem> CheckSchema(sqlite3* db)
     return Execute(db, "COMMIT");
 }
 
-std::optional<OpenProblem> Connect(const std::string& target, bool inMemory, Connection& connection)
-{
+std::optional<OpenProblem> Connect(const std::string& target, bool inMemory, Connection& connection) {
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
@@ -216,7 +206,7 @@ std::optional<OpenProblem> Connect(const std::string& target, bool inMemory, Con
         const bool wal = !mode.empty() && mode.front() == "wal";
         if (!wal) {
             Log::Info("settings store {}: write-ahead log unavailable, using journal mode {}", target,
-                         mode.empty() ? std::string("?") : mode.front());
+                      mode.empty() ? std::string("?") : mode.front());
         }
         if (auto problem = Execute(db.get(), wal ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA")) {
             return problem;
@@ -249,8 +239,7 @@ std::optional<OpenProblem> Connect(const std::string& target, bool inMemory, Con
     return std::nullopt;
 }
 
-std::string Timestamp()
-{
+std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -259,16 +248,14 @@ std::string Timestamp()
     return text;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix)
-{
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
     std::filesystem::path result = path;
     result += suffix;
     return result;
 }
 
 // Moves a damaged file (and its log) aside under a name that does not overwrite an earlier copy.
-Result<std::filesystem::path> SetAside(const std::filesystem::path& path)
-{
+Result<std::filesystem::path> SetAside(const std::filesystem::path& path) {
     const std::string base = ".corrupt-" + Timestamp();
     std::filesystem::path aside;
     std::error_code error;
@@ -306,8 +293,7 @@ struct SettingsStore::Impl {
 
     std::string Where() const { return path.empty() ? std::string("(in memory)") : path.string(); }
 
-    Result<void> Run(sqlite3_stmt* statement, std::string_view action, std::string_view key)
-    {
+    Result<void> Run(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
         int code = sqlite3_step(statement);
         if (code == SQLITE_DONE) {
             return {};
@@ -318,8 +304,7 @@ struct SettingsStore::Impl {
         return MakeError(std::move(message));
     }
 
-    Result<void> Write(std::string_view key, int kind, std::int64_t number, std::string_view text)
-    {
+    Result<void> Write(std::string_view key, int kind, std::int64_t number, std::string_view text) {
         if (!connection.upsert) {
             return MakeError("settings store " + Where() + " is not open");
         }
@@ -339,8 +324,7 @@ struct SettingsStore::Impl {
 
     // Calls read(statement) when the key exists; false when it does not or the read failed.
     template <typename Read>
-    bool Lookup(std::string_view key, Read&& read) const
-    {
+    bool Lookup(std::string_view key, Read&& read) const {
         if (!connection.select) {
             return false;
         }
@@ -353,8 +337,7 @@ struct SettingsStore::Impl {
             return true;
         }
         if (code != SQLITE_DONE) {
-            Log::Error("settings store {}: cannot read '{}': {}", Where(), key,
-                          sqlite3_errmsg(connection.db.get()));
+            Log::Error("settings store {}: cannot read '{}': {}", Where(), key, sqlite3_errmsg(connection.db.get()));
         }
         return false;
     }
@@ -365,8 +348,7 @@ SettingsStore::SettingsStore(SettingsStore&& other) noexcept = default;
 SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept = default;
 SettingsStore::~SettingsStore() = default;
 
-SettingsStore SettingsStore::Open(const std::filesystem::path& path)
-{
+SettingsStore SettingsStore::Open(const std::filesystem::path& path) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     const std::string where = path.string();
@@ -384,7 +366,7 @@ SettingsStore SettingsStore::Open(const std::filesystem::path& path)
         if (aside) {
             impl->setAside = aside.value();
             Log::Error("settings store {}: kept the damaged file as {} and started an empty store", where,
-                          aside->string());
+                       aside->string());
             problem = Connect(where, false, impl->connection);
         } else {
             Log::Error("settings store {}: {}", where, aside.error().message);
@@ -399,8 +381,7 @@ SettingsStore SettingsStore::Open(const std::filesystem::path& path)
     if (folderError) {
         reason += " (folder: " + folderError.message() + ")";
     }
-    Log::Error("settings store {}: cannot open: {}; settings are kept in memory for this session", where,
-                  reason);
+    Log::Error("settings store {}: cannot open: {}; settings are kept in memory for this session", where, reason);
     impl->connection = Connection{};
     impl->inMemory = true;
     if (auto memoryProblem = Connect(":memory:", true, impl->connection)) {
@@ -410,8 +391,7 @@ SettingsStore SettingsStore::Open(const std::filesystem::path& path)
     return SettingsStore(std::move(impl));
 }
 
-SettingsStore SettingsStore::OpenInMemory()
-{
+SettingsStore SettingsStore::OpenInMemory() {
     auto impl = std::make_unique<Impl>();
     impl->inMemory = true;
     if (auto problem = Connect(":memory:", true, impl->connection)) {
@@ -421,8 +401,7 @@ SettingsStore SettingsStore::OpenInMemory()
     return SettingsStore(std::move(impl));
 }
 
-std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t defaultValue) const
-{
+std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t defaultValue) const {
     std::int64_t result = defaultValue;
     if (impl) {
         impl->Lookup(key, [&](sqlite3_stmt* statement) {
@@ -434,8 +413,7 @@ std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t defaultVal
     return result;
 }
 
-std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const
-{
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::string result(defaultValue);
     if (impl) {
         impl->Lookup(key, [&](sqlite3_stmt* statement) {
@@ -450,29 +428,25 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return result;
 }
 
-bool SettingsStore::HasKey(std::string_view key) const
-{
+bool SettingsStore::HasKey(std::string_view key) const {
     return impl && impl->Lookup(key, [](sqlite3_stmt*) {});
 }
 
-Result<void> SettingsStore::SetInt(std::string_view key, std::int64_t value)
-{
+Result<void> SettingsStore::SetInt(std::string_view key, std::int64_t value) {
     if (!impl) {
         return MakeError("settings store is not open");
     }
     return impl->Write(key, kKindInt, value, {});
 }
 
-Result<void> SettingsStore::SetString(std::string_view key, std::string_view value)
-{
+Result<void> SettingsStore::SetString(std::string_view key, std::string_view value) {
     if (!impl) {
         return MakeError("settings store is not open");
     }
     return impl->Write(key, kKindText, 0, value);
 }
 
-Result<void> SettingsStore::DeleteKey(std::string_view key)
-{
+Result<void> SettingsStore::DeleteKey(std::string_view key) {
     if (!impl || !impl->connection.remove) {
         return MakeError("settings store is not open");
     }
@@ -482,8 +456,7 @@ Result<void> SettingsStore::DeleteKey(std::string_view key)
     return impl->Run(statement, "delete", key);
 }
 
-Result<void> SettingsStore::DeleteAll()
-{
+Result<void> SettingsStore::DeleteAll() {
     if (!impl || !impl->connection.removeAll) {
         return MakeError("settings store is not open");
     }
@@ -491,16 +464,14 @@ Result<void> SettingsStore::DeleteAll()
     return impl->Run(impl->connection.removeAll.get(), "delete", "all keys");
 }
 
-const std::filesystem::path& SettingsStore::FilePath() const
-{
+const std::filesystem::path& SettingsStore::FilePath() const {
     static const std::filesystem::path none;
     return impl ? impl->path : none;
 }
 
 bool SettingsStore::IsInMemory() const { return !impl || impl->inMemory; }
 
-const std::optional<std::filesystem::path>& SettingsStore::SetAsideFile() const
-{
+const std::optional<std::filesystem::path>& SettingsStore::SetAsideFile() const {
     static const std::optional<std::filesystem::path> none;
     return impl ? impl->setAside : none;
 }

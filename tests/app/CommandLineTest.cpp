@@ -13,8 +13,10 @@ TEST(CommandLine, FlagsBecomeSettingOverridesInOrder) {
                                       "--external-storage", "/tmp/e", "--frames", "12", "--settings", "s.json"});
     ASSERT_TRUE(parsed.ok()) << parsed.error().message;
     using Pair = std::pair<std::string, std::string>;
-    EXPECT_EQ(parsed->settingOverrides, (std::vector<Pair>{{"dataDir", "/tmp/d"}, {"galleryDir", "/tmp/g"},
-                                                           {"logLevel", "error"}, {"externalStorage", "/tmp/e"}}));
+    EXPECT_EQ(
+        parsed->settingOverrides,
+        (std::vector<Pair>{
+            {"dataDir", "/tmp/d"}, {"galleryDir", "/tmp/g"}, {"logLevel", "error"}, {"externalStorage", "/tmp/e"}}));
     EXPECT_EQ(parsed->frames, 12);
     EXPECT_EQ(parsed->settingsFile, "s.json");
 }
@@ -48,7 +50,9 @@ protected:
         environment.xdgConfigHome = (root / "config").string();
     }
     void TearDown() override { fs::remove_all(root); }
-    void WriteDefaultSettings(const std::string& json) { std::ofstream(root / "config" / "dorvane" / "settings.json") << json; }
+    void WriteDefaultSettings(const std::string& json) {
+        std::ofstream(root / "config" / "dorvane" / "settings.json") << json;
+    }
 
     fs::path root;
     Engine::PathsEnvironment environment;
@@ -66,7 +70,8 @@ TEST_F(AppConfigTest, CommandLineBeatsSettingsFileBeatsDefaults) {
 }
 
 TEST_F(AppConfigTest, BadSettingsAreErrorsNotSurprises) {
-    auto missing = AppConfig::Load(*CommandLine::Parse({"--settings", (root / "nope.json").string()}), environment, "x");
+    auto missing =
+        AppConfig::Load(*CommandLine::Parse({"--settings", (root / "nope.json").string()}), environment, "x");
     EXPECT_FALSE(missing.ok()) << "a settings file named on the command line must exist";
 
     WriteDefaultSettings("{ not json");

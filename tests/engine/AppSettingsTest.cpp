@@ -1,8 +1,8 @@
 #include "engine/platform/AppSettings.h"
 
 #include <gtest/gtest.h>
-#include "engine/core/Log.h"
 #include <stdlib.h>
+#include "engine/core/Log.h"
 
 #include <fstream>
 #include <string>
@@ -14,22 +14,19 @@ namespace {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-config-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
         }
         path = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code error;
         std::filesystem::remove_all(path, error);
     }
     const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path Write(const std::string& name, const std::string& text) const
-    {
+    std::filesystem::path Write(const std::string& name, const std::string& text) const {
         std::ofstream(path / name, std::ios::binary) << text;
         return path / name;
     }
@@ -40,8 +37,7 @@ private:
 
 using LogCapture = Engine::Log::Capture;
 
-AppSettings Declared()
-{
+AppSettings Declared() {
     AppSettings settings;
     settings.Declare("service.address", "https://example.invalid", "Where the catalog service lives.");
     settings.Declare("service.port", 443, "Port of the catalog service.");
@@ -52,8 +48,7 @@ AppSettings Declared()
 
 }  // namespace
 
-TEST(AppSettings, DefaultsApplyWhenNothingIsLoaded)
-{
+TEST(AppSettings, DefaultsApplyWhenNothingIsLoaded) {
     AppSettings settings = Declared();
     EXPECT_EQ(settings.GetString("service.address"), "https://example.invalid");
     EXPECT_EQ(settings.GetInt("service.port"), 443);
@@ -64,8 +59,7 @@ TEST(AppSettings, DefaultsApplyWhenNothingIsLoaded)
     EXPECT_FALSE(settings.IsDeclared("ui.other"));
 }
 
-TEST(AppSettings, FileOverridesDefaultsAndCommandLineOverridesFile)
-{
+TEST(AppSettings, FileOverridesDefaultsAndCommandLineOverridesFile) {
     TempFolder folder;
     AppSettings settings = Declared();
     auto file = folder.Write("settings.json", R"({"service.port": 8080, "test.mode": true})");
@@ -87,8 +81,7 @@ TEST(AppSettings, FileOverridesDefaultsAndCommandLineOverridesFile)
     EXPECT_TRUE(settings.GetBool("test.mode"));  // earlier file's value is still merged in
 }
 
-TEST(AppSettings, WrongTypeInFileKeepsTheDefault)
-{
+TEST(AppSettings, WrongTypeInFileKeepsTheDefault) {
     TempFolder folder;
     AppSettings settings = Declared();
     auto file = folder.Write("settings.json",
@@ -108,16 +101,14 @@ TEST(AppSettings, WrongTypeInFileKeepsTheDefault)
     EXPECT_EQ(settings.GetInt("service.port"), 443);
 }
 
-TEST(AppSettings, IntegerInFileIsAcceptedForDouble)
-{
+TEST(AppSettings, IntegerInFileIsAcceptedForDouble) {
     TempFolder folder;
     AppSettings settings = Declared();
     ASSERT_TRUE(settings.LoadFile(folder.Write("settings.json", R"({"ui.scale": 3})")));
     EXPECT_DOUBLE_EQ(settings.GetDouble("ui.scale"), 3.0);
 }
 
-TEST(AppSettings, BadJsonIsReportedWithLineAndColumn)
-{
+TEST(AppSettings, BadJsonIsReportedWithLineAndColumn) {
     TempFolder folder;
     AppSettings settings = Declared();
     auto file = folder.Write("settings.json", "{\n  \"service.port\": 1,\n  \"test.mode\": }\n");
@@ -134,16 +125,14 @@ TEST(AppSettings, BadJsonIsReportedWithLineAndColumn)
     EXPECT_EQ(settings.GetInt("service.port"), 443);
 }
 
-TEST(AppSettings, CommentsAreAllowedInTheFile)
-{
+TEST(AppSettings, CommentsAreAllowedInTheFile) {
     TempFolder folder;
     AppSettings settings = Declared();
     ASSERT_TRUE(settings.LoadFile(folder.Write("settings.json", "{\n  // local server\n  \"service.port\": 81\n}\n")));
     EXPECT_EQ(settings.GetInt("service.port"), 81);
 }
 
-TEST(AppSettings, FileMustHoldAnObject)
-{
+TEST(AppSettings, FileMustHoldAnObject) {
     TempFolder folder;
     AppSettings settings = Declared();
     auto loaded = settings.LoadFile(folder.Write("settings.json", "[1, 2]"));
@@ -152,8 +141,7 @@ TEST(AppSettings, FileMustHoldAnObject)
     EXPECT_EQ(settings.GetInt("service.port"), 443);
 }
 
-TEST(AppSettings, MissingFileIsAnError)
-{
+TEST(AppSettings, MissingFileIsAnError) {
     TempFolder folder;
     AppSettings settings = Declared();
     auto loaded = settings.LoadFile(folder.Path() / "absent.json");
@@ -161,8 +149,7 @@ TEST(AppSettings, MissingFileIsAnError)
     EXPECT_NE(loaded.error().message.find("absent.json"), std::string::npos);
 }
 
-TEST(AppSettings, UnknownKeysWarnAndStayAvailable)
-{
+TEST(AppSettings, UnknownKeysWarnAndStayAvailable) {
     TempFolder folder;
     AppSettings settings = Declared();
     LogCapture log;
@@ -179,8 +166,7 @@ TEST(AppSettings, UnknownKeysWarnAndStayAvailable)
     EXPECT_EQ(settings.UndeclaredKeys(), std::vector<std::string>{"plugin.list"});
 }
 
-TEST(AppSettings, SetParsesTextByDeclaredType)
-{
+TEST(AppSettings, SetParsesTextByDeclaredType) {
     AppSettings settings = Declared();
 
     ASSERT_TRUE(settings.Set("service.address", "http://localhost:8000"));
@@ -224,16 +210,14 @@ TEST(AppSettings, SetParsesTextByDeclaredType)
     EXPECT_FALSE(settings.GetBool("test.mode"));
 }
 
-TEST(AppSettings, SetOfUndeclaredKeyIsAnError)
-{
+TEST(AppSettings, SetOfUndeclaredKeyIsAnError) {
     AppSettings settings = Declared();
     auto set = settings.Set("no.such", "1");
     ASSERT_FALSE(set);
     EXPECT_NE(set.error().message.find("no.such"), std::string::npos);
 }
 
-TEST(AppSettings, MisusedGetterReturnsZeroAndLogsOnce)
-{
+TEST(AppSettings, MisusedGetterReturnsZeroAndLogsOnce) {
     AppSettings settings = Declared();
     LogCapture log;
     EXPECT_EQ(settings.GetInt("no.such"), 0);
@@ -248,8 +232,7 @@ TEST(AppSettings, MisusedGetterReturnsZeroAndLogsOnce)
     EXPECT_EQ(settings.GetInt("service.port"), 443);
 }
 
-TEST(AppSettings, DeclaringTwiceKeepsTheFirst)
-{
+TEST(AppSettings, DeclaringTwiceKeepsTheFirst) {
     AppSettings settings = Declared();
     LogCapture log;
     settings.Declare("service.port", "text", "Another meaning.");
@@ -258,8 +241,7 @@ TEST(AppSettings, DeclaringTwiceKeepsTheFirst)
     EXPECT_EQ(settings.Describe().size(), 4u);
 }
 
-TEST(AppSettings, DescribeListsEveryDeclaredSetting)
-{
+TEST(AppSettings, DescribeListsEveryDeclaredSetting) {
     TempFolder folder;
     AppSettings settings = Declared();
     ASSERT_TRUE(settings.LoadFile(folder.Write("settings.json", R"({"ui.scale": 2.5})")));

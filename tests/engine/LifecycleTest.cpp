@@ -103,8 +103,8 @@ TEST(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
         if (!std::exchange(spawned, true)) runtime.CreateObject("late").AddComponent<Recorder>(journal, "late");
     };
     runtime.Step(0.1f);
-    EXPECT_EQ(journal, (Journal{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "late.Awake", "late.OnEnable",
-                                "s.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "late.Awake", "late.OnEnable", "s.LateUpdate"}));
     journal.clear();
     runtime.Step(0.1f);
     EXPECT_EQ(journal, (Journal{"late.Start", "s.Update", "late.Update", "s.LateUpdate", "late.LateUpdate"}));
@@ -205,7 +205,8 @@ TEST(Lifecycle, SceneChangeKeepsPersistentObjects) {
         sdk.AddComponent<Recorder>(journal, "sdk");
         rt.DontDestroyOnLoad(sdk);
     });
-    runtime.RegisterScene(1, "Editor", [&](Runtime& rt) { rt.CreateObject("editor").AddComponent<Recorder>(journal, "editor"); });
+    runtime.RegisterScene(1, "Editor",
+                          [&](Runtime& rt) { rt.CreateObject("editor").AddComponent<Recorder>(journal, "editor"); });
 
     ASSERT_TRUE(runtime.LoadScene(0).ok());
     EXPECT_EQ(runtime.activeScene().buildIndex(), 0);

@@ -22,16 +22,14 @@ namespace {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-paths-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
         }
         path = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code error;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
         std::filesystem::remove_all(path, error);
@@ -42,19 +40,16 @@ private:
     std::filesystem::path path;
 };
 
-std::string ReadAll(const std::filesystem::path& path)
-{
+std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteText(const std::filesystem::path& path, const std::string& text)
-{
+void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::vector<std::string> Names(const std::filesystem::path& folder)
-{
+std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
@@ -63,8 +58,7 @@ std::vector<std::string> Names(const std::filesystem::path& folder)
     return names;
 }
 
-unsigned ModeOf(const std::filesystem::path& path)
-{
+unsigned ModeOf(const std::filesystem::path& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
@@ -72,8 +66,7 @@ unsigned ModeOf(const std::filesystem::path& path)
 
 // An environment with a fake home and files served from a map instead of the disk.
 PathsEnvironment FakeEnvironment(const std::filesystem::path& home,
-                                 std::map<std::filesystem::path, std::string> files = {})
-{
+                                 std::map<std::filesystem::path, std::string> files = {}) {
     PathsEnvironment environment;
     environment.home = home.string();
     environment.readTextFile = [files](const std::filesystem::path& path) -> std::optional<std::string> {
@@ -88,8 +81,7 @@ PathsEnvironment FakeEnvironment(const std::filesystem::path& home,
 
 }  // namespace
 
-TEST(Paths, DefaultsFollowHomeWithoutXdgVariables)
-{
+TEST(Paths, DefaultsFollowHomeWithoutXdgVariables) {
     const std::filesystem::path home = "/nonexistent/home/ada";
     Paths paths(FakeEnvironment(home));
     EXPECT_EQ(paths.HomeFolder(), home);
@@ -101,8 +93,7 @@ TEST(Paths, DefaultsFollowHomeWithoutXdgVariables)
     EXPECT_EQ(paths.SettingsFile(), home / ".config/dorvane/settings.json");
 }
 
-TEST(Paths, XdgVariablesMoveTheFolders)
-{
+TEST(Paths, XdgVariablesMoveTheFolders) {
     PathsEnvironment environment = FakeEnvironment("/nonexistent/home/ada");
     environment.xdgDataHome = "/srv/data/";
     environment.xdgConfigHome = "/srv/config";
@@ -112,8 +103,7 @@ TEST(Paths, XdgVariablesMoveTheFolders)
     EXPECT_EQ(paths.SettingsFile(), "/srv/config/dorvane/settings.json");
 }
 
-TEST(Paths, RelativeXdgVariablesAreIgnored)
-{
+TEST(Paths, RelativeXdgVariablesAreIgnored) {
     PathsEnvironment environment = FakeEnvironment("/nonexistent/home/ada");
     environment.xdgDataHome = "relative/data";
     environment.xdgConfigHome = "relative/config";
@@ -122,8 +112,7 @@ TEST(Paths, RelativeXdgVariablesAreIgnored)
     EXPECT_EQ(paths.SettingsFile(), "/nonexistent/home/ada/.config/dorvane/settings.json");
 }
 
-TEST(Paths, GalleryComesFromUserDirs)
-{
+TEST(Paths, GalleryComesFromUserDirs) {
     const std::filesystem::path home = "/nonexistent/home/ada";
     const std::string userDirs =
         "# written by xdg-user-dirs-update\n"
@@ -134,13 +123,13 @@ TEST(Paths, GalleryComesFromUserDirs)
     EXPECT_EQ(paths.GalleryRoot(), home / "Bilder");
 
     // The file is looked for under XDG_CONFIG_HOME when that is set.
-    PathsEnvironment environment = FakeEnvironment(home, {{"/srv/config/user-dirs.dirs", "XDG_PICTURES_DIR=\"/srv/pics\"\n"}});
+    PathsEnvironment environment =
+        FakeEnvironment(home, {{"/srv/config/user-dirs.dirs", "XDG_PICTURES_DIR=\"/srv/pics\"\n"}});
     environment.xdgConfigHome = "/srv/config";
     EXPECT_EQ(Paths(environment).GalleryRoot(), "/srv/pics");
 }
 
-TEST(Paths, UserDirsParsing)
-{
+TEST(Paths, UserDirsParsing) {
     const std::filesystem::path home = "/home/ada";
     using Engine::FindUserDir;
     EXPECT_EQ(FindUserDir("XDG_PICTURES_DIR=\"$HOME/Pictures\"", "XDG_PICTURES_DIR", home), home / "Pictures");
@@ -159,8 +148,7 @@ TEST(Paths, UserDirsParsing)
     EXPECT_FALSE(FindUserDir("", "XDG_PICTURES_DIR", home));
 }
 
-TEST(Paths, UserDirsIsReadFromDiskByDefault)
-{
+TEST(Paths, UserDirsIsReadFromDiskByDefault) {
     TempFolder folder;
     const auto home = folder.Path() / "home";
     std::filesystem::create_directories(home / ".config");
@@ -173,8 +161,7 @@ TEST(Paths, UserDirsIsReadFromDiskByDefault)
     EXPECT_EQ(Paths(environment).GalleryRoot(), home / "Pictures");
 }
 
-TEST(Paths, OverridesReplaceDefaultsAndEmptyRestoresThem)
-{
+TEST(Paths, OverridesReplaceDefaultsAndEmptyRestoresThem) {
     const std::filesystem::path home = "/nonexistent/home/ada";
     Paths paths(FakeEnvironment(home));
     paths.SetPersistentDataFolder("/srv/dorvane-data");
@@ -196,8 +183,7 @@ TEST(Paths, OverridesReplaceDefaultsAndEmptyRestoresThem)
     EXPECT_EQ(paths.GalleryRoot(), home / "Pictures");
 }
 
-TEST(Paths, EnsureFolderCreatesMissingParents)
-{
+TEST(Paths, EnsureFolderCreatesMissingParents) {
     TempFolder folder;
     const auto target = folder.Path() / "a" / "b" / "c";
     ASSERT_TRUE(Paths::EnsureFolder(target));
@@ -209,8 +195,7 @@ TEST(Paths, EnsureFolderCreatesMissingParents)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "a/b/d"));
 }
 
-TEST(Paths, EnsureFolderRefusesAFileInTheWay)
-{
+TEST(Paths, EnsureFolderRefusesAFileInTheWay) {
     TempFolder folder;
     WriteText(folder.Path() / "file", "x");
     auto made = Paths::EnsureFolder(folder.Path() / "file" / "below");
@@ -221,8 +206,7 @@ TEST(Paths, EnsureFolderRefusesAFileInTheWay)
     EXPECT_EQ(ReadAll(folder.Path() / "file"), "x");
 }
 
-TEST(Paths, EnsurePersistentDataFolderIsPrivate)
-{
+TEST(Paths, EnsurePersistentDataFolderIsPrivate) {
     TempFolder folder;
     Paths paths(FakeEnvironment(folder.Path() / "home"));
     ASSERT_TRUE(paths.EnsurePersistentDataFolder());
@@ -230,16 +214,14 @@ TEST(Paths, EnsurePersistentDataFolderIsPrivate)
     EXPECT_EQ(ModeOf(paths.PersistentDataFolder()), 0700u);
 }
 
-TEST(Paths, CurrentExecutableIsThisTestBinary)
-{
+TEST(Paths, CurrentExecutableIsThisTestBinary) {
     auto exe = Paths::CurrentExecutable();
     ASSERT_TRUE(exe);
     EXPECT_TRUE(exe->is_absolute());
     EXPECT_EQ(exe->filename(), "engine_tests");
 }
 
-TEST(PathsFileIo, ReadFileReturnsTheBytes)
-{
+TEST(PathsFileIo, ReadFileReturnsTheBytes) {
     TempFolder folder;
     const std::string content("bin\0ary\xff", 8);
     WriteText(folder.Path() / "data", content);
@@ -253,8 +235,7 @@ TEST(PathsFileIo, ReadFileReturnsTheBytes)
     EXPECT_TRUE(empty->empty());
 }
 
-TEST(PathsFileIo, ReadFileFailures)
-{
+TEST(PathsFileIo, ReadFileFailures) {
     TempFolder folder;
     WriteText(folder.Path() / "data", "123456789");
     auto tooBig = Engine::ReadFile(folder.Path() / "data", 8);
@@ -273,8 +254,7 @@ TEST(PathsFileIo, ReadFileFailures)
     EXPECT_FALSE(Engine::ReadFile(folder.Path() / "fifo", 100));
 }
 
-TEST(PathsFileIo, AtomicWriteCreatesAndReplacesCompletely)
-{
+TEST(PathsFileIo, AtomicWriteCreatesAndReplacesCompletely) {
     TempFolder folder;
     const auto target = folder.Path() / "settings.json";
     const std::string large(1 << 20, 'L');
@@ -290,8 +270,7 @@ TEST(PathsFileIo, AtomicWriteCreatesAndReplacesCompletely)
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"settings.json"});  // no temporary left
 }
 
-TEST(PathsFileIo, AtomicWriteKeepsPermissions)
-{
+TEST(PathsFileIo, AtomicWriteKeepsPermissions) {
     TempFolder folder;
     const auto target = folder.Path() / "private.json";
     WriteText(target, "old");
@@ -300,8 +279,7 @@ TEST(PathsFileIo, AtomicWriteKeepsPermissions)
     EXPECT_EQ(ModeOf(target), 0600u);
 }
 
-TEST(PathsFileIo, AtomicWriteIntoMissingFolderFails)
-{
+TEST(PathsFileIo, AtomicWriteIntoMissingFolderFails) {
     TempFolder folder;
     auto written = Engine::WriteFileAtomic(folder.Path() / "missing" / "file.json", std::string_view("x"));
     ASSERT_FALSE(written);
@@ -309,8 +287,7 @@ TEST(PathsFileIo, AtomicWriteIntoMissingFolderFails)
     EXPECT_TRUE(Names(folder.Path()).empty());
 }
 
-TEST(PathsFileIo, AtomicWriteOverAFolderFails)
-{
+TEST(PathsFileIo, AtomicWriteOverAFolderFails) {
     TempFolder folder;
     std::filesystem::create_directory(folder.Path() / "target");
     WriteText(folder.Path() / "target" / "inside", "kept");
@@ -319,8 +296,7 @@ TEST(PathsFileIo, AtomicWriteOverAFolderFails)
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"target"});
 }
 
-TEST(PathsFileIoDeathTest, FailedWriteLeavesTheOldFileIntact)
-{
+TEST(PathsFileIoDeathTest, FailedWriteLeavesTheOldFileIntact) {
     TempFolder folder;
     const auto target = folder.Path() / "settings.json";
     const std::string old = "{\"old\": true}";

@@ -13,23 +13,20 @@ namespace {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-resources-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
         }
         path = std::filesystem::canonical(pattern);
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code error;
         std::filesystem::remove_all(path, error);
     }
     const std::filesystem::path& Path() const { return path; }
 
-    std::filesystem::path Write(const std::filesystem::path& relative, const std::string& content) const
-    {
+    std::filesystem::path Write(const std::filesystem::path& relative, const std::string& content) const {
         std::filesystem::create_directories((path / relative).parent_path());
         std::ofstream(path / relative, std::ios::binary) << content;
         return path / relative;
@@ -44,8 +41,7 @@ const std::string kPictureBytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
 
 }  // namespace
 
-TEST(Resources, NamesResolveWithTheDocumentedSuffixes)
-{
+TEST(Resources, NamesResolveWithTheDocumentedSuffixes) {
     TempFolder folder;
     const auto root = folder.Path() / "assets";
     folder.Write("assets/cape/e0.png", kPictureBytes);
@@ -63,8 +59,7 @@ TEST(Resources, NamesResolveWithTheDocumentedSuffixes)
     EXPECT_EQ(resources.ResolvePath("LICENSE").value(), root / "LICENSE");
 }
 
-TEST(Resources, LookupOrderWithinOneRoot)
-{
+TEST(Resources, LookupOrderWithinOneRoot) {
     TempFolder folder;
     const auto root = folder.Path() / "assets";
     folder.Write("assets/catalog.json", "[]");
@@ -83,8 +78,7 @@ TEST(Resources, LookupOrderWithinOneRoot)
     EXPECT_EQ(resources.ResolvePath("cape").value(), root / "cape.png");
 }
 
-TEST(Resources, EarlierRootsShadowLaterOnes)
-{
+TEST(Resources, EarlierRootsShadowLaterOnes) {
     TempFolder folder;
     const auto first = folder.Path() / "first";
     const auto second = folder.Path() / "second";
@@ -98,8 +92,7 @@ TEST(Resources, EarlierRootsShadowLaterOnes)
     EXPECT_EQ(resources.Roots().size(), 3u);
 }
 
-TEST(Resources, LoadTextAndBytesReturnTheFile)
-{
+TEST(Resources, LoadTextAndBytesReturnTheFile) {
     TempFolder folder;
     folder.Write("assets/cape/e0.png", kPictureBytes);
     folder.Write("assets/catalog.txt", "line one\nline two\n");
@@ -116,8 +109,7 @@ TEST(Resources, LoadTextAndBytesReturnTheFile)
     EXPECT_FALSE(Resources::IsPicture(resources.ResolvePath("catalog").value()));
 }
 
-TEST(Resources, MissingResourceNamesIt)
-{
+TEST(Resources, MissingResourceNamesIt) {
     TempFolder folder;
     folder.Write("assets/catalog.txt", "x");
     Resources resources({folder.Path() / "assets"});
@@ -133,8 +125,7 @@ TEST(Resources, MissingResourceNamesIt)
     EXPECT_FALSE(Resources({}).ResolvePath("catalog"));
 }
 
-TEST(Resources, NamesThatLeaveTheRootsAreRejected)
-{
+TEST(Resources, NamesThatLeaveTheRootsAreRejected) {
     TempFolder folder;
     folder.Write("secret.txt", "outside");
     folder.Write("assets/inner/file.txt", "inside");
@@ -171,8 +162,7 @@ TEST(Resources, NamesThatLeaveTheRootsAreRejected)
     EXPECT_TRUE(Resources::CheckName("a..b/c.d"));
 }
 
-TEST(Resources, DefaultRootsKeepOnlyExistingFoldersInOrder)
-{
+TEST(Resources, DefaultRootsKeepOnlyExistingFoldersInOrder) {
     TempFolder folder;
     const auto prefix = folder.Path() / "prefix";
     const auto exe = prefix / "bin" / "dorvane";
@@ -203,8 +193,7 @@ TEST(Resources, DefaultRootsKeepOnlyExistingFoldersInOrder)
     EXPECT_EQ(roots, expected);
 }
 
-TEST(Resources, DefaultRootsWithoutAnExecutableStillFindTheSourceTree)
-{
+TEST(Resources, DefaultRootsWithoutAnExecutableStillFindTheSourceTree) {
     std::error_code error;
     const auto source = std::filesystem::canonical(DORVANE_SOURCE_ASSETS_DIR, error);
     auto roots = Resources::DefaultRoots({}, "");
@@ -215,8 +204,7 @@ TEST(Resources, DefaultRootsWithoutAnExecutableStillFindTheSourceTree)
     }
 }
 
-TEST(Resources, TextOverTheCapIsRefused)
-{
+TEST(Resources, TextOverTheCapIsRefused) {
     TempFolder folder;
     const auto big = folder.Write("assets/huge.txt", "");
     std::filesystem::resize_file(big, Resources::kMaxTextBytes + 1);

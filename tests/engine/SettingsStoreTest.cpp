@@ -1,9 +1,9 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
-#include "engine/core/Log.h"
 #include <sqlite3.h>
 #include <stdlib.h>
+#include "engine/core/Log.h"
 
 #include <cstdint>
 #include <fstream>
@@ -19,16 +19,14 @@ namespace {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-settings-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
         }
         path = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code error;
         std::filesystem::remove_all(path, error);
     }
@@ -40,20 +38,17 @@ private:
 
 using LogCapture = Engine::Log::Capture;
 
-std::vector<char> ReadAll(const std::filesystem::path& path)
-{
+std::vector<char> ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const std::filesystem::path& path, const std::vector<char>& bytes)
-{
+void WriteAll(const std::filesystem::path& path, const std::vector<char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& folder, const std::string& name)
-{
+std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& folder, const std::string& name) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::string file = entry.path().filename().string();
@@ -65,8 +60,7 @@ std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& fo
 }
 
 // Runs one SQL statement on a file through a separate connection.
-void RunSql(const std::filesystem::path& path, const char* sql)
-{
+void RunSql(const std::filesystem::path& path, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* message = nullptr;
@@ -77,8 +71,7 @@ void RunSql(const std::filesystem::path& path, const char* sql)
 
 }  // namespace
 
-TEST(SettingsStore, ValuesSurviveClosingAndReopening)
-{
+TEST(SettingsStore, ValuesSurviveClosingAndReopening) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     {
@@ -101,8 +94,7 @@ TEST(SettingsStore, ValuesSurviveClosingAndReopening)
     EXPECT_EQ(store.FilePath(), path);
 }
 
-TEST(SettingsStore, MissingKeysGiveTheDefault)
-{
+TEST(SettingsStore, MissingKeysGiveTheDefault) {
     TempFolder folder;
     SettingsStore store = SettingsStore::Open(folder.Path() / "prefs.db");
     EXPECT_EQ(store.GetInt("absent"), 0);
@@ -112,8 +104,7 @@ TEST(SettingsStore, MissingKeysGiveTheDefault)
     EXPECT_FALSE(store.HasKey("absent"));
 }
 
-TEST(SettingsStore, HasKeyAndDeleteKey)
-{
+TEST(SettingsStore, HasKeyAndDeleteKey) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     {
@@ -132,8 +123,7 @@ TEST(SettingsStore, HasKeyAndDeleteKey)
     EXPECT_FALSE(store.HasKey("drop"));
 }
 
-TEST(SettingsStore, DeleteAllEmptiesTheStore)
-{
+TEST(SettingsStore, DeleteAllEmptiesTheStore) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     {
@@ -150,8 +140,7 @@ TEST(SettingsStore, DeleteAllEmptiesTheStore)
     EXPECT_EQ(store.GetInt("after"), 3);
 }
 
-TEST(SettingsStore, WritingAnotherKindReplacesTheValue)
-{
+TEST(SettingsStore, WritingAnotherKindReplacesTheValue) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     {
@@ -171,8 +160,7 @@ TEST(SettingsStore, WritingAnotherKindReplacesTheValue)
     EXPECT_EQ(store.GetString("digits"), "12");
 }
 
-TEST(SettingsStore, AwkwardTextRoundTrips)
-{
+TEST(SettingsStore, AwkwardTextRoundTrips) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     const std::vector<std::pair<std::string, std::string>> pairs = {
@@ -197,8 +185,7 @@ TEST(SettingsStore, AwkwardTextRoundTrips)
     }
 }
 
-TEST(SettingsStore, WritesAreCommittedWhenTheyReturn)
-{
+TEST(SettingsStore, WritesAreCommittedWhenTheyReturn) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     SettingsStore store = SettingsStore::Open(path);
@@ -220,8 +207,7 @@ TEST(SettingsStore, WritesAreCommittedWhenTheyReturn)
     sqlite3_close(db);
 }
 
-TEST(SettingsStore, TwoStoresOnOneFileSeeEachOther)
-{
+TEST(SettingsStore, TwoStoresOnOneFileSeeEachOther) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     SettingsStore first = SettingsStore::Open(path);
@@ -238,8 +224,7 @@ TEST(SettingsStore, TwoStoresOnOneFileSeeEachOther)
     EXPECT_FALSE(first.HasKey("x"));
 }
 
-TEST(SettingsStore, GarbageFileIsKeptAsideAndReplaced)
-{
+TEST(SettingsStore, GarbageFileIsKeptAsideAndReplaced) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     std::mt19937 random(1234);
@@ -272,8 +257,7 @@ TEST(SettingsStore, GarbageFileIsKeptAsideAndReplaced)
     EXPECT_EQ(reopened.GetInt("fresh"), 5);
 }
 
-TEST(SettingsStore, TruncatedDatabaseIsKeptAsideAndReplaced)
-{
+TEST(SettingsStore, TruncatedDatabaseIsKeptAsideAndReplaced) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
     {
@@ -296,8 +280,7 @@ TEST(SettingsStore, TruncatedDatabaseIsKeptAsideAndReplaced)
     EXPECT_EQ(store.GetInt("works"), 1);
 }
 
-TEST(SettingsStore, ForeignDatabasesAreKeptAsideAndReplaced)
-{
+TEST(SettingsStore, ForeignDatabasesAreKeptAsideAndReplaced) {
     TempFolder folder;
     const std::vector<const char*> schemas = {
         "CREATE TABLE other (x INTEGER)",
@@ -318,8 +301,7 @@ TEST(SettingsStore, ForeignDatabasesAreKeptAsideAndReplaced)
     }
 }
 
-TEST(SettingsStore, UnusableLocationFallsBackToMemory)
-{
+TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
     TempFolder folder;
     // A file where a folder should be: nothing can be created beneath it, not even by root.
     WriteAll(folder.Path() / "blocker", {'x'});
@@ -338,8 +320,7 @@ TEST(SettingsStore, UnusableLocationFallsBackToMemory)
     EXPECT_EQ(ReadAll(folder.Path() / "blocker"), std::vector<char>{'x'});
 }
 
-TEST(SettingsStore, InMemoryStoreWorks)
-{
+TEST(SettingsStore, InMemoryStoreWorks) {
     SettingsStore store = SettingsStore::OpenInMemory();
     EXPECT_TRUE(store.IsInMemory());
     ASSERT_TRUE(store.SetInt("n", -4));
@@ -348,8 +329,7 @@ TEST(SettingsStore, InMemoryStoreWorks)
     EXPECT_FALSE(store.HasKey("n"));
 }
 
-TEST(SettingsStore, MovedStoreKeepsWorking)
-{
+TEST(SettingsStore, MovedStoreKeepsWorking) {
     TempFolder folder;
     SettingsStore store = SettingsStore::Open(folder.Path() / "prefs.db");
     ASSERT_TRUE(store.SetInt("n", 8));
