@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dorvane: cannot create the data folder: %s\n", made.error().message.c_str());
         return 1;
     }
+    if (auto logFile = Engine::Log::AddFileSink(config->paths.PersistentDataFolder() / "dorvane.log"); !logFile) {
+        Engine::Log::Error("{}", logFile.error().message);
+    }
     Engine::SettingsStore store = Engine::SettingsStore::Open(config->StoreFile());
 
     Engine::Log::Info("Dorvane {}", DORVANE_VERSION);

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace Engine::Log {
@@ -53,6 +54,18 @@ bool SetLevelByName(std::string_view name) {
     }
     ApplyLevel();
     return true;
+}
+
+Result<void> AddFileSink(const std::filesystem::path& path) {
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), 1024 * 1024, 2);
+        sink->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+        Logger().sinks().push_back(std::move(sink));
+        Logger().flush_on(spdlog::level::info);
+    } catch (const spdlog::spdlog_ex& failure) {
+        return MakeError(std::string("cannot write the log file: ") + failure.what());
+    }
+    return {};
 }
 
 class Capture::Sink : public spdlog::sinks::base_sink<std::mutex> {

@@ -2,6 +2,7 @@
 // Diagnostics at info and error level. App output can be switched off as a whole; tests attach a
 // capture to read back what was logged.
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <spdlog/spdlog.h>
+
+#include "engine/core/Result.h"
 
 namespace Engine::Log {
 
@@ -21,8 +24,11 @@ spdlog::logger& Logger();
 void SetEnabled(bool enabled);
 bool IsEnabled();
 
-// "info", "error" or "off"; anything else is an error value.
+// "info", "error" or "off"; false for anything else.
 bool SetLevelByName(std::string_view name);
+
+// Also writes every line to a file, rotated at 1 MiB with two older files kept.
+Result<void> AddFileSink(const std::filesystem::path& path);
 
 template <typename... Args>
 void Info(spdlog::format_string_t<Args...> format, Args&&... args) {
