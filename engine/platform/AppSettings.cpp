@@ -200,38 +200,42 @@ Result<void> AppSettings::LoadFile(const std::filesystem::path& path) {
     if (!text) {
         return MakeError("settings file: " + text.error().message);
     }
+    return LoadText(text.value(), path.string());
+}
 
+Result<void> AppSettings::LoadText(std::string_view text, std::string_view origin) {
+    const std::string path(origin);
     Json document;
     try {
-        document = Json::parse(text.value(), nullptr, true, true);
+        document = Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& error) {
-        auto [line, column] = LineAndColumn(text.value(), error.byte);
+        auto [line, column] = LineAndColumn(text, error.byte);
         // nlohmann's text reads "[json.exception...] parse error at line L, column C: <reason>".
         std::string reason = error.what();
         if (auto colon = reason.find(": "); colon != std::string::npos) {
             reason = reason.substr(colon + 2);
         }
-        return MakeError(path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason);
+        return MakeError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason);
     } catch (const Json::exception& error) {
-        return MakeError(path.string() + ": " + error.what());
+        return MakeError(path + ": " + error.what());
     }
     if (!document.is_object()) {
-        return MakeError(path.string() + ": the settings file must hold a JSON object, not " +
+        return MakeError(path + ": the settings file must hold a JSON object, not " +
                          std::string(JsonTypeName(document)));
     }
 
     for (const auto& [key, value] : document.items()) {
         Entry* entry = Find(key);
         if (entry == nullptr) {
-            Log::Info("{}: unknown setting '{}' (kept, but nothing uses it)", path.string(), key);
+            Log::Info("{}: unknown setting '{}' (kept, but nothing uses it)", path, key);
             undeclared[key] = value.dump(-1, ' ', false, Json::error_handler_t::replace);
             continue;
         }
         if (auto typed = FromJson(value, entry->defaultValue)) {
             entry->fileValue = std::move(typed);
         } else {
-            Log::Error("{}: setting '{}' should be {}, not {}; ignoring it", path.string(), key,
-                       TypeName(entry->defaultValue), JsonTypeName(value));
+            Log::Error("{}: setting '{}' should be {}, not {}; ignoring it", path, key, TypeName(entry->defaultValue),
+                       JsonTypeName(value));
         }
     }
     return {};

@@ -43,6 +43,8 @@ public:
     // value. A file that cannot be read, is not JSON (comments are allowed) or is not an object
     // is an error naming line and column where known, and changes nothing.
     Result<void> LoadFile(const std::filesystem::path& path);
+    // The same for settings text already in memory; origin names it in messages.
+    Result<void> LoadText(std::string_view text, std::string_view origin);
 
     // A command-line override, parsed as the declared type: integers and doubles in decimal
     // (doubles must be finite), bools as true/false, 1/0, yes/no, on/off (any case).

@@ -150,6 +150,26 @@ Result<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) co
     return std::move(bytes.value());
 }
 
+Result<Texture> Resources::LoadTexture(std::string_view name) const {
+    auto path = ResolvePath(name);
+    if (!path) {
+        return path.error();
+    }
+    if (!IsPicture(path.value())) {
+        return MakeError("resource " + Printable(name) + " is not a picture");
+    }
+    auto bytes = ReadFile(path.value(), kMaxBytes);
+    if (!bytes) {
+        return MakeError("resource " + Printable(name) + ": " + bytes.error().message);
+    }
+    Texture texture;
+    if (auto loaded = texture.LoadImage(bytes.value()); !loaded) {
+        return MakeError("resource " + Printable(name) + ": " + loaded.error().message);
+    }
+    texture.name = std::string(name);
+    return texture;
+}
+
 bool Resources::IsPicture(const std::filesystem::path& resolved) { return resolved.extension() == ".png"; }
 
 }  // namespace Engine

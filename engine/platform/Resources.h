@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/gfx/Texture.h"
 
 namespace Engine {
 
@@ -42,6 +43,9 @@ public:
     Result<std::string> LoadText(std::string_view name) const;
     // The file's bytes as stored; a ".png" resource holds an encoded picture (see IsPicture).
     Result<std::vector<std::uint8_t>> LoadBytes(std::string_view name) const;
+
+    // A built-in picture decoded into a texture named after the resource.
+    Result<Texture> LoadTexture(std::string_view name) const;
 
     // Whether a resolved resource is a picture: only ".png" files are.
     static bool IsPicture(const std::filesystem::path& resolved);

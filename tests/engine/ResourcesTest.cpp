@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/Texture.h"
+
 using Engine::Resources;
 
 namespace {
@@ -213,4 +215,26 @@ TEST(Resources, TextOverTheCapIsRefused) {
     ASSERT_FALSE(text);
     EXPECT_NE(text.error().message.find("huge"), std::string::npos) << text.error().message;
     EXPECT_NE(text.error().message.find("larger than"), std::string::npos) << text.error().message;
+}
+
+TEST(Resources, PicturesLoadAsNamedTextures) {
+    TempFolder folder;
+    Engine::Texture source(22, 17);
+    source.SetPixel(0, 16, Engine::Color::Red());
+    auto png = source.EncodeToPNG();
+    ASSERT_TRUE(png.ok());
+    folder.Write("assets/cape/e0.png", std::string(png->begin(), png->end()));
+    folder.Write("assets/cape/broken.png", kPictureBytes);
+    folder.Write("assets/catalog.txt", "text");
+    Resources resources({folder.Path() / "assets"});
+
+    auto texture = resources.LoadTexture("cape/e0");
+    ASSERT_TRUE(texture.ok()) << texture.error().message;
+    EXPECT_EQ(texture->name, "cape/e0");
+    EXPECT_EQ(texture->width(), 22);
+    EXPECT_TRUE(texture->GetPixel(0, 16) == Engine::Color::Red());
+
+    EXPECT_FALSE(resources.LoadTexture("cape/broken").ok());
+    EXPECT_FALSE(resources.LoadTexture("catalog").ok());
+    EXPECT_FALSE(resources.LoadTexture("cape/e9").ok());
 }
