@@ -5,6 +5,7 @@
 
 #include "AppConfig.h"
 #include "CommandLine.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,19 +43,17 @@ TEST(CommandLine, MistakesAreNamed) {
 class AppConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("dorvane-config-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "config" / "dorvane");
         environment.home = (root / "home").string();
         environment.xdgDataHome = (root / "data").string();
         environment.xdgConfigHome = (root / "config").string();
     }
-    void TearDown() override { fs::remove_all(root); }
     void WriteDefaultSettings(const std::string& json) {
         std::ofstream(root / "config" / "dorvane" / "settings.json") << json;
     }
 
-    fs::path root;
+    TempFolder folder;
+    const fs::path& root = folder.Path();
     Engine::PathsEnvironment environment;
 };
 

@@ -1,8 +1,10 @@
 #include "engine/platform/AppSettings.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 #include <fstream>
 #include <string>
@@ -11,29 +13,6 @@ using Engine::AppSettings;
 using Engine::SettingSource;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-config-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return path / name;
-    }
-
-private:
-    std::filesystem::path path;
-};
 
 using LogCapture = Engine::Log::Capture;
 

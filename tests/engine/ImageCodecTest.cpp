@@ -14,14 +14,10 @@
 
 #include <jpeglib.h>
 
+#include "support/Fixtures.h"
+
 namespace Engine {
 namespace {
-
-std::vector<uint8_t> ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(DORVANE_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Rgba {
     int r, g, b, a;

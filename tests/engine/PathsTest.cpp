@@ -1,10 +1,12 @@
 #include "engine/platform/Paths.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/TempFolder.h"
 
 #include <csignal>
 #include <fstream>
@@ -20,30 +22,7 @@ using Engine::PathsEnvironment;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-paths-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
-        std::filesystem::remove_all(path, error);
-    }
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const auto ReadAll = &TempFolder::ReadAll;
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;

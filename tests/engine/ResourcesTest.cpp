@@ -1,7 +1,9 @@
 #include "engine/platform/Resources.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "support/TempFolder.h"
 
 #include <fstream>
 #include <string>
@@ -12,31 +14,6 @@
 using Engine::Resources;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-resources-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path = std::filesystem::canonical(pattern);
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    const std::filesystem::path& Path() const { return path; }
-
-    std::filesystem::path Write(const std::filesystem::path& relative, const std::string& content) const {
-        std::filesystem::create_directories((path / relative).parent_path());
-        std::ofstream(path / relative, std::ios::binary) << content;
-        return path / relative;
-    }
-
-private:
-    std::filesystem::path path;
-};
 
 // The first bytes of a PNG file followed by bytes that are not text.
 const std::string kPictureBytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);

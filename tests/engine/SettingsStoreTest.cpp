@@ -1,9 +1,11 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <stdlib.h>
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <fstream>
@@ -16,25 +18,6 @@
 using Engine::SettingsStore;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-settings-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
 
 using LogCapture = Engine::Log::Capture;
 

@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/Fixtures.h"
+
 namespace Engine {
 namespace {
-
-std::vector<uint8_t> ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(DORVANE_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // orient_rgba8.png as written by tools/make_codec_fixtures.py, top image row first.
 const Color32 kOrient[3][4] = {
