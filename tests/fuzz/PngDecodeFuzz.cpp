@@ -4,31 +4,14 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "engine/gfx/ImageCodec.h"
+#include "RoundTrip.h"
 
 namespace {
 
 void CheckRoundTrip(std::span<const uint8_t> bytes) {
-    const auto image = Engine::DecodePng(bytes);
-    if (!image) return;
-    if (image->rgba.size() != size_t(image->width) * size_t(image->height) * 4) {
-        std::fprintf(stderr, "decoded buffer has the wrong size\n");
-        std::abort();
-    }
-    const auto png = Engine::EncodePng(*image);
-    if (!png) {
-        std::fprintf(stderr, "encode failed: %s\n", png.error().message.c_str());
-        std::abort();
-    }
-    const auto again = Engine::DecodePng(*png);
-    if (!again || again->width != image->width || again->height != image->height || again->rgba != image->rgba) {
-        std::fprintf(stderr, "round trip changed the picture\n");
-        std::abort();
-    }
+    if (const auto image = Engine::DecodePng(bytes)) CheckDecodedPicture(*image);
 }
 
 uint32_t ReadBigEndian32(const uint8_t* p) {
