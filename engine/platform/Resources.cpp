@@ -126,16 +126,25 @@ Result<std::filesystem::path> Resources::ResolvePath(std::string_view name) cons
     return MakeError("resource not found: " + Printable(name));
 }
 
+namespace {
+
+// Puts the resource's name in front of a failure.
+template <typename T>
+Result<T> Named(std::string_view name, Result<T> result) {
+    if (!result) {
+        return MakeError("resource " + Printable(name) + ": " + result.error().message);
+    }
+    return result;
+}
+
+}  // namespace
+
 Result<std::string> Resources::LoadText(std::string_view name) const {
     auto path = ResolvePath(name);
     if (!path) {
         return path.error();
     }
-    auto text = ReadTextFile(path.value(), kMaxTextBytes);
-    if (!text) {
-        return MakeError("resource " + Printable(name) + ": " + text.error().message);
-    }
-    return std::move(text.value());
+    return Named(name, ReadTextFile(path.value(), kMaxTextBytes));
 }
 
 Result<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) const {
@@ -143,11 +152,7 @@ Result<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) co
     if (!path) {
         return path.error();
     }
-    auto bytes = ReadFile(path.value(), kMaxBytes);
-    if (!bytes) {
-        return MakeError("resource " + Printable(name) + ": " + bytes.error().message);
-    }
-    return std::move(bytes.value());
+    return Named(name, ReadFile(path.value(), kMaxBytes));
 }
 
 Result<Texture> Resources::LoadTexture(std::string_view name) const {
@@ -158,13 +163,13 @@ Result<Texture> Resources::LoadTexture(std::string_view name) const {
     if (!IsPicture(path.value())) {
         return MakeError("resource " + Printable(name) + " is not a picture");
     }
-    auto bytes = ReadFile(path.value(), kMaxBytes);
+    auto bytes = Named(name, ReadFile(path.value(), kMaxBytes));
     if (!bytes) {
-        return MakeError("resource " + Printable(name) + ": " + bytes.error().message);
+        return bytes.error();
     }
     Texture texture;
-    if (auto loaded = texture.LoadImage(bytes.value()); !loaded) {
-        return MakeError("resource " + Printable(name) + ": " + loaded.error().message);
+    if (auto loaded = Named(name, texture.LoadImage(bytes.value())); !loaded) {
+        return loaded.error();
     }
     texture.name = std::string(name);
     return texture;
