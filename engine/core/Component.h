@@ -10,7 +10,7 @@
 //   Update     every frame while enabled and active, after Start
 //   LateUpdate every frame while enabled and active, after every Update of that frame
 //   OnDisable  when it stops being enabled and active, and before OnDestroy
-//   OnDestroy  once, when the component or its object is destroyed
+//   OnDestroy  once, when the component or its object is destroyed (if it ever woke)
 //
 // Components of one frame run in creation order.
 
@@ -91,7 +91,6 @@ private:
     bool destroyed = false;
     bool wantsUpdate = true;
     bool wantsLateUpdate = true;
-    size_t order = 0;  // creation order
 };
 
 }  // namespace Engine

@@ -106,7 +106,6 @@ SceneObject& Runtime::CreateObject(std::string name, Transform* parent) {
 }
 
 void Runtime::OnComponentAttached(Component& component) {
-    component.order = nextOrder++;
     updateList.push_back(&component);
     lateUpdateList.push_back(&component);
     if (batchDepth > 0) {

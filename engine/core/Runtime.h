@@ -161,7 +161,6 @@ private:
     double lastClockReading = -1.0;
     bool stepping = false;
     int batchDepth = 0;
-    size_t nextOrder = 0;
 
     std::unique_ptr<Scene> persistent;
     std::unique_ptr<Scene> active;
