@@ -270,12 +270,12 @@ void Runtime::MoveSubtree(SceneObject& object, Scene& to) {
 }
 
 SceneObject* Runtime::Find(const std::string& name) const {
-    for (const Scene* scene : {persistent.get(), active.get()}) {
-        for (const auto& object : scene->owned) {
-            if (!object->destroyed && object->ActiveInHierarchy() && object->name == name) return object.get();
-        }
-    }
-    return nullptr;
+    SceneObject* found = nullptr;
+    ForEachObject(false, [&](SceneObject& object) {
+        if (object.name == name) found = &object;
+        return found != nullptr;
+    });
+    return found;
 }
 
 // ---------------------------------------------------------------------------------------------

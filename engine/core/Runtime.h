@@ -89,23 +89,18 @@ public:
     // --- lookup ---
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const Scene* scene : {persistent.get(), active.get()}) {
-            for (const auto& object : scene->owned) {
-                if (object->destroyed || (!includeInactive && !object->ActiveInHierarchy())) continue;
-                if (T* match = object->GetComponent<T>()) return match;
-            }
-        }
-        return nullptr;
+        T* found = nullptr;
+        ForEachObject(includeInactive,
+                      [&](SceneObject& object) { return (found = object.GetComponent<T>()) != nullptr; });
+        return found;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> result;
-        for (const Scene* scene : {persistent.get(), active.get()}) {
-            for (const auto& object : scene->owned) {
-                if (object->destroyed || (!includeInactive && !object->ActiveInHierarchy())) continue;
-                for (T* match : object->GetComponents<T>()) result.push_back(match);
-            }
-        }
+        ForEachObject(includeInactive, [&](SceneObject& object) {
+            for (T* match : object.GetComponents<T>()) result.push_back(match);
+            return false;
+        });
         return result;
     }
     SceneObject* Find(const std::string& name) const;  // first active object with that name
@@ -127,6 +122,17 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+
+    // Live objects, persistent ones first, in creation order, until visit returns true.
+    template <typename Visit>
+    void ForEachObject(bool includeInactive, Visit visit) const {
+        for (const Scene* scene : {persistent.get(), active.get()}) {
+            for (const auto& object : scene->owned) {
+                if (object->destroyed || (!includeInactive && !object->ActiveInHierarchy())) continue;
+                if (visit(*object)) return;
+            }
+        }
+    }
 
     struct PendingDestroy {
         WeakRef<Object> target;

@@ -29,63 +29,38 @@ Texture::Texture(int width, int height)
 
 Color32 Texture::GetPixel32(int x, int y) const {
     if (width_ == 0 || height_ == 0) return {};
-    const uint8_t* p = pixels_.data() + Offset(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
-    return {p[0], p[1], p[2], p[3]};
+    return Read(Offset(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)));
 }
 
 Color Texture::GetPixel(int x, int y) const { return Color::FromColor32(GetPixel32(x, y)); }
 
 void Texture::SetPixel32(int x, int y, Color32 color) {
-    if (!Contains(x, y)) return;
-    uint8_t* p = pixels_.data() + Offset(x, y);
-    p[0] = color.r;
-    p[1] = color.g;
-    p[2] = color.b;
-    p[3] = color.a;
+    if (Contains(x, y)) Write(Offset(x, y), color);
 }
 
 void Texture::SetPixel(int x, int y, Color color) { SetPixel32(x, y, color.ToColor32()); }
 
 std::vector<Color32> Texture::GetPixels32() const {
     std::vector<Color32> colors(pixels_.size() / 4);
-    for (size_t i = 0; i < colors.size(); ++i) {
-        const uint8_t* p = pixels_.data() + i * 4;
-        colors[i] = {p[0], p[1], p[2], p[3]};
-    }
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = Read(i * 4);
     return colors;
 }
 
 std::vector<Color> Texture::GetPixels() const {
     std::vector<Color> colors(pixels_.size() / 4);
-    for (size_t i = 0; i < colors.size(); ++i) {
-        const uint8_t* p = pixels_.data() + i * 4;
-        colors[i] = Color::FromColor32({p[0], p[1], p[2], p[3]});
-    }
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = Color::FromColor32(Read(i * 4));
     return colors;
 }
 
 Result<void> Texture::SetPixels32(const std::vector<Color32>& colors) {
     if (colors.size() != pixels_.size() / 4) return SizeMismatch(colors.size(), pixels_.size() / 4);
-    for (size_t i = 0; i < colors.size(); ++i) {
-        uint8_t* p = pixels_.data() + i * 4;
-        p[0] = colors[i].r;
-        p[1] = colors[i].g;
-        p[2] = colors[i].b;
-        p[3] = colors[i].a;
-    }
+    for (size_t i = 0; i < colors.size(); ++i) Write(i * 4, colors[i]);
     return {};
 }
 
 Result<void> Texture::SetPixels(const std::vector<Color>& colors) {
     if (colors.size() != pixels_.size() / 4) return SizeMismatch(colors.size(), pixels_.size() / 4);
-    for (size_t i = 0; i < colors.size(); ++i) {
-        const Color32 c = colors[i].ToColor32();
-        uint8_t* p = pixels_.data() + i * 4;
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
+    for (size_t i = 0; i < colors.size(); ++i) Write(i * 4, colors[i].ToColor32());
     return {};
 }
 
@@ -106,8 +81,7 @@ Result<std::vector<Color>> Texture::GetPixels(int x, int y, int blockWidth, int 
     colors.reserve(size_t(blockWidth) * size_t(blockHeight));
     for (int row = y; row < y + blockHeight; ++row) {
         for (int column = x; column < x + blockWidth; ++column) {
-            const uint8_t* p = pixels_.data() + Offset(column, row);
-            colors.push_back(Color::FromColor32({p[0], p[1], p[2], p[3]}));
+            colors.push_back(Color::FromColor32(Read(Offset(column, row))));
         }
     }
     return colors;
@@ -120,12 +94,7 @@ Result<void> Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, c
     size_t i = 0;
     for (int row = y; row < y + blockHeight; ++row) {
         for (int column = x; column < x + blockWidth; ++column) {
-            const Color32 c = colors[i++].ToColor32();
-            uint8_t* p = pixels_.data() + Offset(column, row);
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
+            Write(Offset(column, row), colors[i++].ToColor32());
         }
     }
     return {};

@@ -83,6 +83,17 @@ public:
 
 private:
     size_t Offset(int x, int y) const { return (size_t(y) * size_t(width_) + size_t(x)) * 4; }
+    Color32 Read(size_t offset) const {
+        const uint8_t* p = pixels_.data() + offset;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void Write(size_t offset, Color32 c) {
+        uint8_t* p = pixels_.data() + offset;
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     Result<void> CheckBlock(int x, int y, int blockWidth, int blockHeight) const;
 
