@@ -36,6 +36,8 @@ void Runtime::Step(float deltaSeconds) {
     clock.frameCount += 1;
 
     if (inputHook) inputHook();
+    // Index loop: a service may create another one while it runs.
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnFrameStart();
     timerQueue.FireDue(clock.time);
     RunStarts();
     RunUpdates(updateList, false);

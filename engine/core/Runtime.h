@@ -3,7 +3,8 @@
 //
 // One frame, Step(dt):
 //   1. the clock advances by dt (time, deltaTime, frameCount)
-//   2. input snapshot        (the frame hook set by the backend)
+//   2. input snapshot        (the frame hook set by the backend, then every service's
+//                             OnFrameStart: input state, UI event dispatch, ...)
 //   3. due timers            (in due order)
 //   4. pending Starts        (components enabled and active that have not started, creation order;
 //                             components that become ready during this phase start in it too)
@@ -21,12 +22,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Service.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimerQueue.h"
@@ -113,6 +118,26 @@ public:
     Scene& activeScene() { return *active; }
     Scene& persistentScene() { return *persistent; }
 
+    // --- services ---
+    // The one T of this runtime, created as T(Runtime&) on first use.
+    template <typename T>
+    T& GetService() {
+        if (T* existing = FindService<T>()) return *existing;
+        auto created = std::make_unique<T>(*this);
+        T& ref = *created;
+        serviceIndex[std::type_index(typeid(T))] = created.get();
+        services.push_back(std::move(created));
+        return ref;
+    }
+    template <typename T>
+    T* FindService() const {
+        auto it = serviceIndex.find(std::type_index(typeid(T)));
+        return it == serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    Screen& screen() { return screenSize; }
+    const Screen& screen() const { return screenSize; }
+
     // --- timers, tasks, other threads ---
     TimerQueue& timers() { return timerQueue; }
     TaskScheduler& tasks() { return scheduler; }
@@ -162,6 +187,11 @@ private:
     void Compact();
     void PerformSceneLoad(int buildIndex);
     void MoveSubtree(SceneObject& object, Scene& to);
+
+    // Declared before the scenes so that they outlive every object.
+    std::vector<std::unique_ptr<Service>> services;
+    std::unordered_map<std::type_index, Service*> serviceIndex;
+    Screen screenSize;
 
     Time clock;
     double lastClockReading = -1.0;

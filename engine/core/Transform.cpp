@@ -173,7 +173,10 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) {
 void Transform::MarkWorldDirty() {
     ++version;
     worldDirty = true;
+    for (TransformListener* listener : listeners) listener->OnTransformChanged();
     for (Transform* child : childList) child->MarkWorldDirty();
 }
+
+void Transform::RemoveListener(TransformListener* listener) { std::erase(listeners, listener); }
 
 }  // namespace Engine

@@ -15,6 +15,16 @@ namespace Engine {
 class SceneObject;
 class Runtime;
 
+// Told when the world pose of a transform (or of one of its ancestors) changes, so world-space
+// caches such as collider bounds rebuild only what moved.
+class TransformListener {
+public:
+    virtual void OnTransformChanged() = 0;
+
+protected:
+    ~TransformListener() = default;
+};
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner(&owner) {}
@@ -72,6 +82,10 @@ public:
     // (colliders, batches) tell when to rebuild.
     unsigned worldVersion() const { return version; }
 
+    // A listener stays registered until removed; remove it before it goes away.
+    void AddListener(TransformListener* listener) { listeners.push_back(listener); }
+    void RemoveListener(TransformListener* listener);
+
 private:
     friend class Runtime;
     void MarkWorldDirty();
@@ -86,6 +100,7 @@ private:
     mutable glm::mat4 world{1.0f};
     mutable bool worldDirty = true;
     mutable unsigned version = 0;
+    std::vector<TransformListener*> listeners;
 };
 
 // Euler helpers shared by transforms and cameras.
