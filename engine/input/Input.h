@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -30,6 +31,7 @@ namespace Engine {
 
 class Runtime;
 
+// clang-format off
 enum class KeyCode {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -41,6 +43,7 @@ enum class KeyCode {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 
 // "Escape", "A", "Alpha1", "LeftShift", ... Names match case-insensitively; a single letter or digit
 // ("a", "7") and the aliases "Esc", "Back", "Enter", "Ctrl", "Shift", "Alt" are accepted too.
@@ -63,6 +66,26 @@ struct InputEvent {
     int button = 0;            // pointer down/up: 0 primary, 1 secondary, 2 middle
     KeyCode key = KeyCode::None;
     std::string text;  // UTF-8, Text events
+
+    static InputEvent Pointer(Kind kind, glm::vec2 position, int button = 0) {
+        InputEvent event;
+        event.kind = kind;
+        event.position = position;
+        event.button = button;
+        return event;
+    }
+    static InputEvent Key(Kind kind, KeyCode key) {
+        InputEvent event;
+        event.kind = kind;
+        event.key = key;
+        return event;
+    }
+    static InputEvent Typed(std::string text) {
+        InputEvent event;
+        event.kind = Kind::Text;
+        event.text = std::move(text);
+        return event;
+    }
 };
 
 class Input : public Service {
