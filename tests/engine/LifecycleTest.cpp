@@ -233,10 +233,20 @@ TEST(Lifecycle, ComponentsWithoutFrameWorkLeaveTheUpdateLists) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "busy.Update"), 3);
 }
 
+struct JournalService : Service {
+    explicit JournalService(Runtime&) {}
+    Journal* journal = nullptr;
+    void OnFrameStart() override {
+        if (journal) journal->push_back("service");
+    }
+};
+
 TEST(Lifecycle, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     Journal journal;
     Runtime runtime;
     runtime.inputHook = [&] { journal.push_back("input"); };
+    runtime.GetService<JournalService>().journal = &journal;
+    EXPECT_EQ(&runtime.GetService<JournalService>(), runtime.FindService<JournalService>());
     runtime.renderHook = [&] { journal.push_back("render"); };
     auto& recorder = runtime.CreateObject("c").AddComponent<Recorder>(journal, "c");
     recorder.Invoke("timer", 0.0f, [&] { journal.push_back("timer"); });
@@ -250,6 +260,6 @@ TEST(Lifecycle, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     journal.clear();
 
     runtime.Step(0.1f);
-    EXPECT_EQ(journal, (Journal{"input", "timer", "c.Start", "c.Update", "posted", "task", "c.LateUpdate",
+    EXPECT_EQ(journal, (Journal{"input", "service", "timer", "c.Start", "c.Update", "posted", "task", "c.LateUpdate",
                                 "c.OnDisable", "c.OnDestroy", "render"}));
 }

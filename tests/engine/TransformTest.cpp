@@ -87,3 +87,22 @@ TEST(Transform, ReparentingUnderInactiveParentDeactivates) {
     item.transform().SetParent(&hidden.transform());
     EXPECT_EQ(item.transform().parent(), nullptr);
 }
+
+TEST(Transform, ListenersHearMovesOfTheirTransformAndItsAncestors) {
+    struct Counting : TransformListener {
+        int changes = 0;
+        void OnTransformChanged() override { ++changes; }
+    };
+    Runtime runtime;
+    Transform& parent = runtime.CreateObject("parent").transform();
+    Transform& child = runtime.CreateObject("child").transform();
+    child.SetParent(&parent);
+    Counting listener;
+    child.AddListener(&listener);
+    parent.SetLocalPosition({1, 0, 0});
+    child.SetLocalEulerAngles({0, 90, 0});
+    EXPECT_EQ(listener.changes, 2);
+    child.RemoveListener(&listener);
+    parent.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(listener.changes, 2);
+}
