@@ -1,0 +1,83 @@
+#include "engine/gfx/Camera.h"
+
+#include <cmath>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/gfx/RenderList.h"
+
+namespace Engine {
+
+Camera* Camera::Main(Runtime& runtime) {
+    RenderList* list = runtime.FindService<RenderList>();
+    if (!list) return nullptr;
+    for (Camera* camera : list->cameras()) {
+        if (camera->gameObject().CompareTag("MainCamera")) return camera;
+    }
+    return nullptr;
+}
+
+void Camera::OnEnable() { runtime().GetService<RenderList>().Add(*this); }
+
+void Camera::OnDisable() { runtime().GetService<RenderList>().Remove(*this); }
+
+ViewRect Camera::pixelRect() const {
+    const Screen& screen = runtime().screen();
+    float w = static_cast<float>(screen.width);
+    float h = static_cast<float>(screen.height);
+    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+float Camera::aspect() const {
+    ViewRect pixels = pixelRect();
+    return pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
+}
+
+glm::mat4 Camera::cameraToWorldMatrix() const {
+    const Transform& t = transform();
+    return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+
+glm::mat4 Camera::projectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::ViewDirection(glm::vec2 screenPixel) const {
+    ViewRect pixels = pixelRect();
+    float nx = pixels.width > 0.0f ? (screenPixel.x - pixels.x) / pixels.width * 2.0f - 1.0f : 0.0f;
+    float ny = pixels.height > 0.0f ? (screenPixel.y - pixels.y) / pixels.height * 2.0f - 1.0f : 0.0f;
+    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    return {nx * tanHalf * aspect(), ny * tanHalf, 1.0f};
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPixel) const {
+    glm::vec3 view = ViewDirection(screenPixel);
+    const Transform& t = transform();
+    glm::quat rotation = t.rotation();
+    return Ray(t.position() + rotation * (view * nearClipPlane), rotation * view);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+    glm::vec3 view = ViewDirection(glm::vec2(screen)) * screen.z;
+    const Transform& t = transform();
+    return t.position() + t.rotation() * view;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    const Transform& t = transform();
+    glm::vec3 view = glm::inverse(t.rotation()) * (world - t.position());
+    // A point in the camera's plane has no screen position; keep the result finite.
+    float z = std::abs(view.z) > 1e-12f ? view.z : std::copysign(1e-12f, view.z);
+    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float nx = view.x / (z * tanHalf * aspect());
+    float ny = view.y / (z * tanHalf);
+    ViewRect pixels = pixelRect();
+    return {pixels.x + (nx + 1.0f) * 0.5f * pixels.width, pixels.y + (ny + 1.0f) * 0.5f * pixels.height, view.z};
+}
+
+}  // namespace Engine
