@@ -1,0 +1,13 @@
+#pragma once
+// Children in a column, top to bottom (see HorizontalOrVerticalLayoutGroup).
+
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace Engine {
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+}  // namespace Engine
