@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/OperationRegistry.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/OperationBinding.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -318,6 +322,31 @@ TEST_F(UiEvents, TogglesFlipAndAGroupKeepsOneOn) {
     source.Release();
     Frame();
     EXPECT_EQ(state(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(UiEvents, BoundButtonsCallTheirNamedOperationAndLogFailures) {
+    struct Tools : Component {
+        std::vector<int> modes;
+        void NewSetup(int mode) { modes.push_back(mode); }
+    };
+    auto& registry = runtime.GetService<OperationRegistry>();
+    Canvas& canvas = AddCanvas();
+    auto& bound = AddWidget(canvas.transform(), kButtonArea, "new").AddComponent<Button>();
+    BindOperation(bound, registry, "Cape.NewSetup", 3);
+    auto& broken = AddWidget(canvas.transform(), {400, 100, 100, 50}, "broken").AddComponent<Button>();
+    BindOperation(broken, registry, "Cape.NewSetpu", 3);
+    // The owner of the operation comes to life after the binding, as scene builders do it.
+    auto& tools = runtime.CreateObject("cape").AddComponent<Tools>();
+    ASSERT_TRUE(registry.Register("Cape.NewSetup", tools, &Tools::NewSetup));
+
+    Log::Capture log;
+    for (glm::vec2 at : {kOnButton, glm::vec2(420, 120)}) {
+        source.Press(at);
+        source.Release();
+        Frame();
+    }
+    EXPECT_EQ(tools.modes, std::vector<int>{3});
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "button broken: unknown operation: Cape.NewSetpu"));
 }
 
 }  // namespace
