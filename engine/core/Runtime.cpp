@@ -20,7 +20,15 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
     // Quitting destroys everything, so OnDisable/OnDestroy run and tasks end before the scheduler
-    // and the scenes go.
+    // and the scenes go. Every object is disabled before any is freed, so an OnDisable may still
+    // reach other objects (a focused text field reporting its edit to a screen).
+    std::vector<SceneObject*> everything;
+    for (Scene* scene : {active.get(), persistent.get()}) {
+        for (SceneObject* root : scene->GetRootGameObjects()) CollectSubtree(*root, everything);
+    }
+    for (SceneObject* object : everything) {
+        for (size_t i = 0; i < object->components.size(); ++i) DisableIfRunning(*object->components[i]);
+    }
     for (Scene* scene : {active.get(), persistent.get()}) {
         for (SceneObject* root : scene->GetRootGameObjects()) DestroyNow(*root);
     }

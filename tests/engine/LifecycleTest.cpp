@@ -263,3 +263,19 @@ TEST(Lifecycle, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     EXPECT_EQ(journal, (Journal{"input", "service", "timer", "c.Start", "c.Update", "posted", "task", "c.LateUpdate",
                                 "c.OnDisable", "c.OnDestroy", "render"}));
 }
+
+TEST(Lifecycle, QuittingDisablesEveryObjectBeforeDestroyingAny) {
+    Journal journal;
+    {
+        Runtime runtime;
+        runtime.CreateObject("a").AddComponent<Recorder>(journal, "a");
+        SceneObject& sdk = runtime.CreateObject("sdk");
+        sdk.AddComponent<Recorder>(journal, "sdk");
+        runtime.DontDestroyOnLoad(sdk);
+        runtime.CreateObject("b").AddComponent<Recorder>(journal, "b");
+        runtime.Step(0.1f);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Journal{"a.OnDisable", "b.OnDisable", "sdk.OnDisable", "a.OnDestroy", "b.OnDestroy",
+                                "sdk.OnDestroy"}));
+}
