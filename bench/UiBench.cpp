@@ -12,7 +12,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct EditorUi {
 
     void AddButton(Transform& parent, const std::string& label) {
         RectTransform& rect = Add(parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 32});
-        rect.gameObject().AddComponent<UiImage>();
+        rect.gameObject().AddComponent<Image>();
         rect.gameObject().AddComponent<Button>();
         RectTransform& text = Add(rect.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
         text.gameObject().AddComponent<Text>(label).alignment = TextAnchor::MiddleCenter;
@@ -50,7 +50,7 @@ struct EditorUi {
         canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
 
         RectTransform& toolbar = Add(root.transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 48});
-        toolbar.gameObject().AddComponent<UiImage>();
+        toolbar.gameObject().AddComponent<Image>();
         auto& row = toolbar.gameObject().AddComponent<HorizontalLayoutGroup>();
         row.spacing = 4;
         row.childControlWidth = true;
@@ -58,7 +58,7 @@ struct EditorUi {
 
         for (int p = 0; p < 4; ++p) {
             RectTransform& panel = Add(root.transform(), {0, 0}, {0, 1}, {0, 0.5f}, {float(p) * 160, -24}, {150, -48});
-            panel.gameObject().AddComponent<UiImage>();
+            panel.gameObject().AddComponent<Image>();
             auto& column = panel.gameObject().AddComponent<VerticalLayoutGroup>();
             column.spacing = 2;
             column.childForceExpandHeight = false;
@@ -67,7 +67,7 @@ struct EditorUi {
         }
 
         RectTransform& palette = Add(root.transform(), {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {320, 370});
-        palette.gameObject().AddComponent<UiImage>();
+        palette.gameObject().AddComponent<Image>();
         auto& grid = palette.gameObject().AddComponent<GridLayoutGroup>();
         grid.cellSize = {40, 40};
         grid.spacing = {4, 4};
@@ -75,7 +75,7 @@ struct EditorUi {
         grid.constraintCount = 7;
         for (int i = 0; i < 56; ++i) {
             RectTransform& cell = Add(palette.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
-            cell.gameObject().AddComponent<UiImage>();
+            cell.gameObject().AddComponent<Image>();
             cell.gameObject().AddComponent<Button>();
             paletteCell = &cell;
         }

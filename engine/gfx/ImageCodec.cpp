@@ -37,7 +37,7 @@ Result<void> CheckPictureSize(int64_t width, int64_t height, const DecodeLimits&
     return {};
 }
 
-Result<Image> DecodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
+Result<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
     if (auto size = CheckEncodedSize(bytes.size(), limits); !size) return size.error();
     switch (SniffImageFormat(bytes)) {
         case ImageFormat::Png:
@@ -50,7 +50,7 @@ Result<Image> DecodeImage(std::span<const uint8_t> bytes, const DecodeLimits& li
     return MakeError("not a PNG or JPEG picture");
 }
 
-Result<std::vector<uint8_t>> EncodePng(const Image& image) {
+Result<std::vector<uint8_t>> EncodePng(const DecodedImage& image) {
     return EncodePng(ImageView{image.width, image.height, image.rgba, image.order});
 }
 

@@ -27,7 +27,7 @@ enum class RowOrder { TopDown, BottomUp };
 
 // A decoded picture: width * height * 4 bytes, R G B A per pixel, rows in `order`.
 // Alpha is straight (never premultiplied).
-struct Image {
+struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -54,21 +54,21 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 // Every PNG colour type, bit depth, tRNS and interlacing comes out as RGBA8; 16-bit samples are
 // scaled with rounding. Gamma and colour profiles are ignored: the stored values are the pixels.
 // Reading stops after the last pixel row, so a missing IEND or trailing bytes are tolerated.
-Result<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
+Result<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
                         RowOrder order = RowOrder::TopDown);
 
 // Greyscale, YCbCr, RGB and CMYK JPEGs come out as RGBA8 with alpha 255. Damaged entropy data
 // is an error rather than grey blocks.
-Result<Image> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
+Result<DecodedImage> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
                          RowOrder order = RowOrder::TopDown);
 
 // PNG or JPEG, chosen by signature.
-Result<Image> DecodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
+Result<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
                           RowOrder order = RowOrder::TopDown);
 
 // Lossless 8-bit RGBA PNG with fast compression; decoding it gives back the same bytes,
 // colour of fully transparent pixels included.
 Result<std::vector<uint8_t>> EncodePng(const ImageView& image);
-Result<std::vector<uint8_t>> EncodePng(const Image& image);
+Result<std::vector<uint8_t>> EncodePng(const DecodedImage& image);
 
 }  // namespace Engine

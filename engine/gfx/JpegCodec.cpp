@@ -163,7 +163,7 @@ struct DecompressGuard {
     ~DecompressGuard() { jpeg_destroy_decompress(&cinfo); }
 };
 
-Result<Image> Decode(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
+Result<DecodedImage> Decode(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
     DecompressGuard guard;
     jpeg_decompress_struct& cinfo = guard.cinfo;
     JpegContext context;
@@ -202,7 +202,7 @@ Result<Image> Decode(std::span<const uint8_t> bytes, const DecodeLimits& limits,
                              " components");
     }
 
-    Image image;
+    DecodedImage image;
     image.width = width;
     image.height = height;
     image.order = order;
@@ -226,7 +226,7 @@ Result<Image> Decode(std::span<const uint8_t> bytes, const DecodeLimits& limits,
 
 }  // namespace
 
-Result<Image> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
+Result<DecodedImage> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
     if (auto size = CheckEncodedSize(bytes.size(), limits); !size) return size.error();
     if (SniffImageFormat(bytes) != ImageFormat::Jpeg) return MakeError("not a JPEG picture");
     return Decode(bytes, limits, order);

@@ -180,7 +180,7 @@ bool RunWrite(png_structp png, png_infop info, const ImageView& image, PngWriteC
 
 }  // namespace
 
-Result<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
+Result<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limits, RowOrder order) {
     if (auto size = CheckEncodedSize(bytes.size(), limits); !size) return size.error();
     if (SniffImageFormat(bytes) != ImageFormat::Png) return MakeError("not a PNG picture");
     if (bytes.size() < kHeaderEnd) return MakeError("truncated PNG data");
@@ -202,7 +202,7 @@ Result<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limi
                          std::to_string(width) + "x" + std::to_string(height) + " picture");
     }
 
-    Image image;
+    DecodedImage image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.order = order;

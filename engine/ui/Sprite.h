@@ -1,5 +1,5 @@
 #pragma once
-// A region of a texture that a UiImage shows.
+// A region of a texture that a Image shows.
 
 #include <memory>
 

@@ -23,7 +23,7 @@ struct Rgba {
     int r, g, b, a;
 };
 
-Rgba PixelAt(const Image& image, int x, int y) {
+Rgba PixelAt(const DecodedImage& image, int x, int y) {
     const uint8_t* p = image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
@@ -221,7 +221,7 @@ TEST(PngEncodeTest, RowOrderIsHonoured) {
 }
 
 TEST(PngEncodeTest, OwnedImageEncodesLikeAView) {
-    Image image{5, 3, RandomRgba(5, 3, 11)};
+    DecodedImage image{5, 3, RandomRgba(5, 3, 11)};
     const auto fromImage = EncodePng(image);
     const auto fromView = EncodePng(ImageView{5, 3, image.rgba});
     ASSERT_TRUE(fromImage.ok() && fromView.ok());

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/Image.h"
 
 namespace Engine {
 namespace {
@@ -40,7 +40,7 @@ struct UiEvents : ::testing::Test {
         rect.pivot = {0, 0};
         rect.anchoredPosition = at.position();
         rect.sizeDelta = at.size();
-        object.AddComponent<UiImage>();
+        object.AddComponent<Image>();
         return object;
     }
 
@@ -178,13 +178,13 @@ TEST_F(UiEvents, LaterSiblingsAreOnTopAndLabelsPassClicksToTheirButton) {
     source.Release();
     Frame();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(events.RaycastAll(kOnButton).front(), cover.GetComponent<UiImage>());
+    EXPECT_EQ(events.RaycastAll(kOnButton).front(), cover.GetComponent<Image>());
 
     const auto& drawn = events.GraphicsInDrawOrder();
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0].graphic, button.targetGraphic.get());
     EXPECT_EQ(drawn[1].graphic, &text);
-    EXPECT_EQ(drawn[2].graphic, cover.GetComponent<UiImage>());
+    EXPECT_EQ(drawn[2].graphic, cover.GetComponent<Image>());
     EXPECT_EQ(drawn[1].screenRect, kButtonArea);
 }
 
@@ -207,7 +207,7 @@ TEST_F(UiEvents, PointerIsOverUiOnlyOverVisibleTargets) {
     Canvas& canvas = AddCanvas();
     SceneObject& group = runtime.CreateObject("group", &canvas.transform());
     SceneObject& widget = AddWidget(group.transform(), kButtonArea);
-    auto& image = *widget.GetComponent<UiImage>();
+    auto& image = *widget.GetComponent<Image>();
     for (const Case& c : cases) {
         widget.SetActive(c.hide != Hide::Object);
         group.SetActive(c.hide != Hide::Parent);
@@ -288,7 +288,7 @@ TEST_F(UiEvents, TogglesFlipAndAGroupKeepsOneOn) {
         SceneObject& object = AddWidget(canvas.transform(), {float(100 * i), 0, 80, 80});
         SceneObject& mark = AddWidget(object.transform(), {0, 0, 10, 10}, "check");
         auto& toggle = object.AddComponent<Toggle>();
-        toggle.graphic = mark.GetComponent<UiImage>();
+        toggle.graphic = mark.GetComponent<Image>();
         toggle.SetGroup(&group);
         toggle.onValueChanged.AddListener([&changes, i](bool on) { changes[size_t(i)].push_back(on); });
         toggles.push_back(&toggle);

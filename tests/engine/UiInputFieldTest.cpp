@@ -9,7 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Utf8.h"
 
 namespace Engine {
@@ -35,7 +35,7 @@ struct UiInputField : ::testing::Test {
 
     UiInputField() {
         SceneObject& object = AddBox("name field", kFieldArea);
-        object.AddComponent<UiImage>();
+        object.AddComponent<Image>();
         shown = &AddText(object, "");
         hint = &AddText(object, "Cape name");
         field = &object.AddComponent<InputField>();
@@ -43,7 +43,7 @@ struct UiInputField : ::testing::Test {
         field->placeholder = hint;
         field->onValueChanged.AddListener([this](const std::string& text) { changes.push_back(text); });
         field->onEndEdit.AddListener([this](const std::string& text) { ends.push_back(text); });
-        AddBox("other", {500, 100, 100, 40}).AddComponent<UiImage>();
+        AddBox("other", {500, 100, 100, 40}).AddComponent<Image>();
         runtime.Find("other")->AddComponent<Button>();
     }
 

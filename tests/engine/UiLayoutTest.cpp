@@ -9,7 +9,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Engine {
@@ -170,7 +170,7 @@ struct UiGridLayout : ::testing::Test {
         for (int i = 0; i < 56; ++i) {
             cells.push_back(
                 &AddRect(runtime, panel.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}}));
-            cells.back()->gameObject().AddComponent<UiImage>();
+            cells.back()->gameObject().AddComponent<Image>();
         }
     }
 
@@ -286,7 +286,7 @@ TEST_F(UiStackLayout, HorizontalLayoutSizesAndAlignsChildren) {
     }
 }
 
-float TriangleArea(const std::vector<UiImage::Vertex>& v) {
+float TriangleArea(const std::vector<Image::Vertex>& v) {
     float area = 0.0f;
     for (size_t i = 0; i + 2 < v.size(); i += 3) {
         glm::vec2 a = v[i + 1].position - v[i].position;
@@ -305,8 +305,8 @@ TEST(UiImage, FillAmountIsClampedAndShapesTheFill) {
     root.AddComponent<Canvas>();
     RectTransform& bar =
         AddRect(runtime, root.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20}});
-    auto& image = bar.gameObject().AddComponent<UiImage>();
-    image.type = UiImage::Type::Filled;
+    auto& image = bar.gameObject().AddComponent<Image>();
+    image.type = Image::Type::Filled;
     for (auto amount : amounts) {
         image.SetFillAmount(amount.set);
         EXPECT_EQ(image.fillAmount(), amount.read) << amount.set;
@@ -314,13 +314,13 @@ TEST(UiImage, FillAmountIsClampedAndShapesTheFill) {
     }
 
     image.SetFillAmount(0.25f);
-    image.fillOrigin = UiImage::Right;
-    for (const UiImage::Vertex& v : image.Triangles()) {
+    image.fillOrigin = Image::Right;
+    for (const Image::Vertex& v : image.Triangles()) {
         EXPECT_GE(v.position.x, 25.0f - 1e-4f);
         EXPECT_GE(v.uv.x, 0.75f - 1e-6f);
     }
     // The square splits into eight equal wedges at the axes and diagonals.
-    image.fillMethod = UiImage::FillMethod::Radial360;
+    image.fillMethod = Image::FillMethod::Radial360;
     for (float amount : {0.125f, 0.25f, 0.375f, 0.5f, 0.875f, 1.0f}) {
         image.SetFillAmount(amount);
         EXPECT_NEAR(TriangleArea(image.Triangles()), 2000.0f * amount, 1e-2f) << amount;
@@ -333,7 +333,7 @@ TEST(UiImage, PreserveAspectFitsTheSpriteByThePivot) {
     root.AddComponent<Canvas>();
     RectTransform& icon =
         AddRect(runtime, root.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
-    auto& image = icon.gameObject().AddComponent<UiImage>(Sprite::Whole(std::make_shared<Texture>(20, 10)));
+    auto& image = icon.gameObject().AddComponent<Image>(Sprite::Whole(std::make_shared<Texture>(20, 10)));
     ExpectRect(image.DrawRect(), {-50, -50, 100, 100}, "stretched");
     image.preserveAspect = true;
     ExpectRect(image.DrawRect(), {-50, -25, 100, 50}, "centred");

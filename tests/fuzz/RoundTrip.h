@@ -15,7 +15,7 @@ inline void Fail(const char* what) {
     std::abort();
 }
 
-inline void CheckDecodedPicture(const Engine::Image& image) {
+inline void CheckDecodedPicture(const Engine::DecodedImage& image) {
     if (image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) Fail("decoded buffer has the wrong size");
     if (size_t(image.width) * size_t(image.height) > kMaxRoundTripPixels) return;
     const auto png = Engine::EncodePng(image);

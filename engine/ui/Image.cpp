@@ -1,4 +1,4 @@
-#include "engine/ui/UiImage.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@ namespace Engine {
 
 namespace {
 
-void AddQuad(std::vector<UiImage::Vertex>& out, const Rect& area, const Rect& uv) {
-    const UiImage::Vertex corners[4] = {
+void AddQuad(std::vector<Image::Vertex>& out, const Rect& area, const Rect& uv) {
+    const Image::Vertex corners[4] = {
         {area.min(), uv.min()},
         {{area.xMax(), area.yMin()}, {uv.xMax(), uv.yMin()}},
         {area.max(), uv.max()},
@@ -27,7 +27,7 @@ glm::vec2 SquareEdge(float angle) {
     return direction / std::max(std::abs(direction.x), std::abs(direction.y));
 }
 
-void AddRadial(std::vector<UiImage::Vertex>& out, const Rect& area, const Rect& uv, float amount, int origin,
+void AddRadial(std::vector<Image::Vertex>& out, const Rect& area, const Rect& uv, float amount, int origin,
                bool clockwise) {
     constexpr float kPi = std::numbers::pi_v<float>;
     // Bottom, right, top, left.
@@ -42,9 +42,9 @@ void AddRadial(std::vector<UiImage::Vertex>& out, const Rect& area, const Rect& 
     }
     steps.push_back(sweep);
     auto vertex = [&](glm::vec2 unit) {
-        return UiImage::Vertex{area.center() + unit * area.size() * 0.5f, uv.center() + unit * uv.size() * 0.5f};
+        return Image::Vertex{area.center() + unit * area.size() * 0.5f, uv.center() + unit * uv.size() * 0.5f};
     };
-    const UiImage::Vertex center = vertex(glm::vec2(0.0f));
+    const Image::Vertex center = vertex(glm::vec2(0.0f));
     for (size_t i = 0; i + 1 < steps.size(); ++i) {
         out.push_back(center);
         out.push_back(vertex(SquareEdge(start + direction * steps[i])));
@@ -54,9 +54,9 @@ void AddRadial(std::vector<UiImage::Vertex>& out, const Rect& area, const Rect& 
 
 }  // namespace
 
-void UiImage::SetFillAmount(float value) { amount = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) { amount = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
-Rect UiImage::DrawRect() const {
+Rect Image::DrawRect() const {
     Rect area = rect();
     glm::vec2 spriteSize = sprite.rect.size();
     if (!preserveAspect || !sprite.texture || spriteSize.x <= 0.0f || spriteSize.y <= 0.0f || area.width <= 0.0f ||
@@ -76,7 +76,7 @@ Rect UiImage::DrawRect() const {
     return {position.x, position.y, size.x, size.y};
 }
 
-std::vector<UiImage::Vertex> UiImage::Triangles() const {
+std::vector<Image::Vertex> Image::Triangles() const {
     std::vector<Vertex> out;
     const Rect area = DrawRect();
     const Rect uv = sprite.uvRect();

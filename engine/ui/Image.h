@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle of colour, showing a sprite when it has one, whole or partly filled (progress bars,
-// countdown circles). Named apart from Engine::Image, the decoded picture.
+// countdown circles).
 //
 // The renderer draws Triangles(): positions in the widget's own space (RectTransform::rect(), map
 // them with its placement) and texture coordinates as fractions of the sprite's texture.
@@ -15,7 +15,7 @@
 
 namespace Engine {
 
-class UiImage : public Graphic {
+class Image : public Graphic {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -29,8 +29,8 @@ public:
         glm::vec2 uv{0.0f};
     };
 
-    UiImage() = default;
-    explicit UiImage(Sprite shown) : sprite(std::move(shown)) {}
+    Image() = default;
+    explicit Image(Sprite shown) : sprite(std::move(shown)) {}
 
     Sprite sprite;  // without a texture: plain colour
     Type type = Type::Simple;
