@@ -55,16 +55,16 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 // scaled with rounding. Gamma and colour profiles are ignored: the stored values are the pixels.
 // Reading stops after the last pixel row, so a missing IEND or trailing bytes are tolerated.
 Result<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
-                        RowOrder order = RowOrder::TopDown);
+                               RowOrder order = RowOrder::TopDown);
 
 // Greyscale, YCbCr, RGB and CMYK JPEGs come out as RGBA8 with alpha 255. Damaged entropy data
 // is an error rather than grey blocks.
 Result<DecodedImage> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
-                         RowOrder order = RowOrder::TopDown);
+                                RowOrder order = RowOrder::TopDown);
 
 // PNG or JPEG, chosen by signature.
 Result<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
-                          RowOrder order = RowOrder::TopDown);
+                                 RowOrder order = RowOrder::TopDown);
 
 // Lossless 8-bit RGBA PNG with fast compression; decoding it gives back the same bytes,
 // colour of fully transparent pixels included.
