@@ -5,14 +5,24 @@
 
 namespace Engine {
 
-Mesh& MeshRenderer::MakeMeshUnique() {
-    if (!mesh) {
-        mesh = std::make_shared<Mesh>();
-    } else if (mesh.use_count() > 1) {
-        mesh = std::make_shared<Mesh>(*mesh);
+namespace {
+
+// Copy-on-write for the data a renderer shares with others.
+template <typename T>
+T& Unshare(std::shared_ptr<T>& shared) {
+    if (!shared) {
+        shared = std::make_shared<T>();
+    } else if (shared.use_count() > 1) {
+        shared = std::make_shared<T>(*shared);
     }
-    return *mesh;
+    return *shared;
 }
+
+}  // namespace
+
+Mesh& MeshRenderer::MakeMeshUnique() { return Unshare(mesh); }
+
+Material& MeshRenderer::MakeMaterialUnique() { return Unshare(material); }
 
 void MeshRenderer::OnEnable() { runtime().GetService<RenderList>().Add(*this); }
 

@@ -22,6 +22,8 @@ public:
     // The mesh, copied first if anyone else holds it, so that changes made through it (a painted
     // tile's colours) show on this renderer only. A renderer without a mesh gets an empty one.
     Mesh& MakeMeshUnique();
+    // The same for the material (a cell tinted on its own).
+    Material& MakeMaterialUnique();
 
     bool visible() const { return isActiveAndEnabled(); }
 

@@ -135,6 +135,11 @@ TEST(MeshRenderer, MakeMeshUniqueIsolatesColours) {
     auto& empty = runtime.CreateObject("empty").AddComponent<MeshRenderer>();
     EXPECT_EQ(empty.MakeMeshUnique().vertexCount(), 0u);
     EXPECT_TRUE(empty.mesh);
+
+    a.MakeMaterialUnique().color = Color::Green();
+    EXPECT_EQ(b.material->color, Color::White());
+    EXPECT_EQ(a.material->name, "tiles");
+    EXPECT_EQ(empty.MakeMaterialUnique().shading, Material::Shading::VertexColor);
 }
 
 TEST(RenderList, HoldsVisibleRenderersOnly) {
