@@ -24,7 +24,7 @@ void Camera::OnEnable() { runtime().GetService<RenderList>().Add(*this); }
 
 void Camera::OnDisable() { runtime().GetService<RenderList>().Remove(*this); }
 
-ViewRect Camera::pixelRect() const {
+Rect Camera::pixelRect() const {
     const Screen& screen = runtime().screen();
     float w = static_cast<float>(screen.width);
     float h = static_cast<float>(screen.height);
@@ -32,7 +32,7 @@ ViewRect Camera::pixelRect() const {
 }
 
 float Camera::aspect() const {
-    ViewRect pixels = pixelRect();
+    Rect pixels = pixelRect();
     return pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
 }
 
@@ -48,7 +48,7 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 glm::vec3 Camera::ViewDirection(glm::vec2 screenPixel) const {
-    ViewRect pixels = pixelRect();
+    Rect pixels = pixelRect();
     float nx = pixels.width > 0.0f ? (screenPixel.x - pixels.x) / pixels.width * 2.0f - 1.0f : 0.0f;
     float ny = pixels.height > 0.0f ? (screenPixel.y - pixels.y) / pixels.height * 2.0f - 1.0f : 0.0f;
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
@@ -76,7 +76,7 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     float nx = view.x / (z * tanHalf * aspect());
     float ny = view.y / (z * tanHalf);
-    ViewRect pixels = pixelRect();
+    Rect pixels = pixelRect();
     return {pixels.x + (nx + 1.0f) * 0.5f * pixels.width, pixels.y + (ny + 1.0f) * 0.5f * pixels.height, view.z};
 }
 

@@ -18,19 +18,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ray.h"
+#include "engine/core/Rect.h"
 #include "engine/gfx/Color.h"
 
 namespace Engine {
 
 class Runtime;
-
-// x, y of the bottom-left corner, then width and height.
-struct ViewRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 1.0f;
-    float height = 1.0f;
-};
 
 class Camera : public Component {
 public:
@@ -41,11 +34,11 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    ViewRect rect;  // normalized: 0..1 of the screen
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalized: 0..1 of the screen
     Color backgroundColor{0.19f, 0.19f, 0.21f, 1.0f};
     float depth = 0.0f;  // cameras with lower depth draw first
 
-    ViewRect pixelRect() const;
+    Rect pixelRect() const;
     float aspect() const;  // pixelRect width over height
 
     glm::mat4 worldToCameraMatrix() const;

@@ -21,7 +21,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
 
 struct View {
     int width, height;
-    ViewRect rect;
+    Rect rect;
 };
 
 const View kViews[] = {
@@ -122,7 +122,7 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
             EXPECT_NEAR(glm::length(offset - along * ray.direction), 0.0f, 1e-4f * std::max(1.0f, screen.z));
         }
         // The rect's centre looks straight ahead.
-        ViewRect pixels = camera.pixelRect();
+        Rect pixels = camera.pixelRect();
         glm::vec3 ahead = camera.WorldToScreenPoint(eye.position() + eye.forward() * 7.0f);
         ExpectNear(ahead, {pixels.x + pixels.width / 2, pixels.y + pixels.height / 2, 7}, 1e-3f);
     }
@@ -148,7 +148,7 @@ TEST(Camera, MatricesFollowOpenGLClipConventions) {
                    {0, 1, 4}, 1e-4f);
 
         // The matrices put points where WorldToScreenPoint says.
-        ViewRect pixels = camera.pixelRect();
+        Rect pixels = camera.pixelRect();
         glm::vec3 targets[] = {{0, 0, 0}, {2, -1, 3}, {-4, 2, 6}, {0.5f, 0.5f, 1}};
         for (const glm::vec3& world : targets) {
             glm::vec3 n = ndc(world);
@@ -162,7 +162,7 @@ TEST(Camera, MatricesFollowOpenGLClipConventions) {
 TEST(Camera, PixelRectAndAspectFollowTheScreen) {
     struct Case {
         int width, height;
-        ViewRect rect, pixels;
+        Rect rect, pixels;
         float aspect;
     } cases[] = {
         {1280, 720, {0, 0, 1, 1}, {0, 0, 1280, 720}, 1280.0f / 720.0f},
@@ -176,7 +176,7 @@ TEST(Camera, PixelRectAndAspectFollowTheScreen) {
         runtime.screen().width = c.width;
         runtime.screen().height = c.height;
         camera.rect = c.rect;
-        ViewRect pixels = camera.pixelRect();
+        Rect pixels = camera.pixelRect();
         EXPECT_FLOAT_EQ(pixels.x, c.pixels.x);
         EXPECT_FLOAT_EQ(pixels.y, c.pixels.y);
         EXPECT_FLOAT_EQ(pixels.width, c.pixels.width);
