@@ -8,16 +8,11 @@
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "support/GlmExpect.h"
 
 using namespace Engine;
 
 namespace {
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 struct View {
     int width, height;

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/GlmExpect.h"
 
 using namespace Engine;
 
@@ -26,12 +27,6 @@ SceneObject& AddBox(Runtime& runtime, const std::string& name, glm::vec3 positio
 }
 
 std::string HitName(const std::optional<RaycastHit>& hit) { return hit ? hit->gameObject->name : "none"; }
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 }  // namespace
 
@@ -118,8 +113,8 @@ TEST(Physics, HitReportsTagPointNormalAndDistance) {
         EXPECT_EQ(hit->tag(), "PaintTile");
         EXPECT_EQ(hit->collider, tile.GetComponent<BoxCollider>());
         EXPECT_EQ(hit->gameObject, &tile);
-        ExpectNear(hit->point, c.point);
-        ExpectNear(hit->normal, c.normal);
+        ExpectNear(hit->point, c.point, 1e-4f);
+        ExpectNear(hit->normal, c.normal, 1e-4f);
         EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
     }
 }
@@ -310,7 +305,7 @@ TEST(Physics, RayFromInsideABoxDoesNotHitIt) {
     auto outside = Physics::Raycast(runtime, Ray({0, 0, -5}, {0, 0, 1}));
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->gameObject->name, "around");
-    ExpectNear(outside->point, {0, 0, -1});
+    ExpectNear(outside->point, {0, 0, -1}, 1e-4f);
 }
 
 TEST(Physics, RaycastAllListsNearestFirst) {

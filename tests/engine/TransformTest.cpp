@@ -1,18 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "support/GlmExpect.h"
 
 using namespace Engine;
-
-namespace {
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-}  // namespace
 
 TEST(Transform, EulerAnglesReadBackInZeroTo360) {
     struct Case {
