@@ -79,6 +79,7 @@ struct Connection {
     Statement upsert;
     Statement remove;
     Statement removeAll;
+    Statement list;
 };
 
 Result<Statement> PrepareStatement(sqlite3* db, const char* sql, int& code) {
@@ -227,6 +228,7 @@ std::optional<OpenProblem> Connect(const std::string& target, bool inMemory, Con
          "INSERT OR REPLACE INTO settings (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"},
         {&connection.remove, "DELETE FROM settings WHERE key = ?1"},
         {&connection.removeAll, "DELETE FROM settings"},
+        {&connection.list, "SELECT key, kind, int_value, text_value FROM settings ORDER BY key"},
     };
     for (const Wanted& item : wanted) {
         auto statement = PrepareStatement(db.get(), item.sql, code);
@@ -411,6 +413,34 @@ std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t defaultVal
         });
     }
     return result;
+}
+
+std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
+    std::vector<Entry> entries;
+    if (!impl || !impl->connection.list) return entries;
+    sqlite3_stmt* statement = impl->connection.list.get();
+    StatementUse use(statement);
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        auto column = [&](int index) {
+            const unsigned char* text = sqlite3_column_text(statement, index);
+            return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
+                                                 static_cast<std::size_t>(sqlite3_column_bytes(statement, index)))
+                                   : std::string();
+        };
+        Entry entry{column(0), std::int64_t{0}};
+        if (sqlite3_column_int(statement, 1) == kKindText) {
+            entry.value = column(3);
+        } else {
+            entry.value = static_cast<std::int64_t>(sqlite3_column_int64(statement, 2));
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (code != SQLITE_DONE) {
+        Log::Error("settings store {}: cannot list the keys: {}", impl->Where(),
+                   sqlite3_errmsg(impl->connection.db.get()));
+    }
+    return entries;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {

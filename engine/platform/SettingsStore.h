@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Result.h"
 
@@ -40,6 +42,13 @@ public:
     Result<void> SetString(std::string_view key, std::string_view value);
     Result<void> DeleteKey(std::string_view key);
     Result<void> DeleteAll();
+
+    // Every key with its value, in key order (for state dumps and diagnostics).
+    struct Entry {
+        std::string key;
+        std::variant<std::int64_t, std::string> value;
+    };
+    std::vector<Entry> Entries() const;
 
     // The file asked for in Open(); empty for OpenInMemory().
     const std::filesystem::path& FilePath() const;

@@ -143,6 +143,22 @@ TEST(SettingsStore, WritingAnotherKindReplacesTheValue) {
     EXPECT_EQ(store.GetString("digits"), "12");
 }
 
+TEST(SettingsStore, EntriesListEveryKeyWithItsKind) {
+    SettingsStore store = SettingsStore::OpenInMemory();
+    EXPECT_TRUE(store.Entries().empty());
+    ASSERT_TRUE(store.SetString("name", "cape"));
+    ASSERT_TRUE(store.SetInt("count", -7));
+    ASSERT_TRUE(store.SetString("empty", ""));
+    auto entries = store.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "count");
+    EXPECT_EQ(std::get<std::int64_t>(entries[0].value), -7);
+    EXPECT_EQ(entries[1].key, "empty");
+    EXPECT_EQ(std::get<std::string>(entries[1].value), "");
+    EXPECT_EQ(entries[2].key, "name");
+    EXPECT_EQ(std::get<std::string>(entries[2].value), "cape");
+}
+
 TEST(SettingsStore, AwkwardTextRoundTrips) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";
