@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -18,6 +19,23 @@ constexpr SettingFlag kSettingFlags[] = {
     {"--external-storage", "externalStorage", "DIR", "where the game's folder is looked for"},
     {"--log-level", "logLevel", "LEVEL", "info, error or off"},
 };
+
+// A whole number in [low, high] or nothing.
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<CommandLine::Size> ParseSize(const std::string& text) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto width = WholeNumber(text.substr(0, x), 1, 16384);
+    auto height = WholeNumber(text.substr(x + 1), 1, 16384);
+    if (!width || !height) return std::nullopt;
+    return CommandLine::Size{*width, *height};
+}
 
 }  // namespace
 
@@ -54,12 +72,29 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
         } else if (flag == "--frames") {
             auto value = takeValue();
             if (!value) return value.error();
-            int frames = 0;
-            auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), frames);
-            if (ec != std::errc() || end != value->data() + value->size() || frames < 0) {
-                return Engine::MakeError("--frames needs a whole number of frames, got '" + *value + "'");
-            }
-            result.frames = frames;
+            auto frames = WholeNumber(*value, 0, std::numeric_limits<int>::max());
+            if (!frames) return Engine::MakeError("--frames needs a whole number of frames, got '" + *value + "'");
+            result.frames = *frames;
+        } else if (flag == "--headless") {
+            result.headless = true;
+        } else if (flag == "--script") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            result.scriptFile = *value;
+        } else if (flag == "--size") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            auto size = ParseSize(*value);
+            if (!size) return Engine::MakeError("--size needs WIDTHxHEIGHT (1 to 16384 each), got '" + *value + "'");
+            result.size = *size;
+        } else if (flag == "--screenshot-after") {
+            auto count = takeValue();
+            if (!count) return count.error();
+            auto frames = WholeNumber(*count, 1, std::numeric_limits<int>::max());
+            if (!frames)
+                return Engine::MakeError("--screenshot-after needs a number of frames >= 1, got '" + *count + "'");
+            if (i + 1 >= args.size()) return Engine::MakeError("--screenshot-after needs FRAMES and FILE");
+            result.screenshotAfter = Screenshot{*frames, args[++i]};
         } else {
             bool matched = false;
             for (const SettingFlag& setting : kSettingFlags) {
@@ -85,7 +120,11 @@ std::string CommandLine::Usage() {
         "  --version                show the version\n"
         "  --settings FILE          read settings from FILE (JSON) instead of the default file\n"
         "  --set KEY=VALUE          override one setting\n"
-        "  --frames N               step N frames, then exit\n";
+        "  --headless               no window: a null renderer and a fixed 1/60 s step per frame\n"
+        "  --script FILE            run an automation script (see the README)\n"
+        "  --size WxH               window size, or the screen size when headless (default 1280x720)\n"
+        "  --frames N               step N frames, then exit\n"
+        "  --screenshot-after N FILE  write the N-th frame drawn to FILE (PNG), then exit\n";
     for (const SettingFlag& setting : kSettingFlags) {
         std::string left = std::string(setting.flag) + " " + setting.valueName;
         left.resize(std::max<size_t>(left.size() + 1, 25), ' ');

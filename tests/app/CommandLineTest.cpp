@@ -22,6 +22,26 @@ TEST(CommandLine, FlagsBecomeSettingOverridesInOrder) {
     EXPECT_EQ(parsed->settingsFile, "s.json");
 }
 
+TEST(CommandLine, RunModes) {
+    auto parsed = CommandLine::Parse(
+        {"--headless", "--script", "s.txt", "--size=640x480", "--screenshot-after", "5", "shot.png"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_TRUE(parsed->headless);
+    EXPECT_EQ(parsed->scriptFile, "s.txt");
+    EXPECT_EQ(parsed->size.width, 640);
+    EXPECT_EQ(parsed->size.height, 480);
+    ASSERT_TRUE(parsed->screenshotAfter);
+    EXPECT_EQ(parsed->screenshotAfter->frames, 5);
+    EXPECT_EQ(parsed->screenshotAfter->file, "shot.png");
+
+    auto defaults = CommandLine::Parse({});
+    ASSERT_TRUE(defaults.ok());
+    EXPECT_FALSE(defaults->headless);
+    EXPECT_EQ(defaults->size.width, 1280);
+    EXPECT_EQ(defaults->size.height, 720);
+    EXPECT_FALSE(defaults->screenshotAfter);
+}
+
 TEST(CommandLine, MistakesAreNamed) {
     struct Case {
         std::vector<std::string> args;
@@ -32,6 +52,12 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--frames", "ten"}, "--frames needs a whole number"},
         {{"--frames", "-1"}, "--frames needs a whole number"},
         {{"--set", "novalue"}, "--set needs KEY=VALUE"},
+        {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "0x600"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "800x600x2"}, "--size needs WIDTHxHEIGHT"},
+        {{"--screenshot-after", "0", "a.png"}, "--screenshot-after needs a number of frames >= 1"},
+        {{"--screenshot-after", "3"}, "--screenshot-after needs FRAMES and FILE"},
+        {{"--script"}, "--script needs a value"},
     };
     for (const Case& c : cases) {
         auto parsed = CommandLine::Parse(c.args);
