@@ -12,6 +12,7 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
         "where the game's folder games/com.mojang/minecraftpe is looked for; empty: $XDG_DATA_HOME/mcpelauncher");
     settings.Declare("logLevel", std::string("info"), "info, error or off");
     settings.Declare("debugLogging", true, "when false, the app writes no log output at all");
+    settings.Declare("vsync", true, "wait for the display's refresh between frames");
 }
 
 Engine::Result<AppConfig> AppConfig::Load(const CommandLine& commandLine, Engine::PathsEnvironment environment,

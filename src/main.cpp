@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "App.h"
 #include "AppConfig.h"
 #include "CommandLine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 
 int main(int argc, char** argv) {
@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
     Engine::Log::Info("external storage: {}", config->paths.ExternalStorageRoot().string());
     for (const auto& root : config->resources.Roots()) Engine::Log::Info("assets: {}", root.string());
 
-    Engine::Runtime runtime;
-    runtime.RunFrames(commandLine.frames, 1.0f / 60);
-    return 0;
+    App app(commandLine, std::move(*config), std::move(store));
+    return app.Run();
 }

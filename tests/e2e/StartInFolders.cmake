@@ -4,7 +4,7 @@ file(MAKE_DIRECTORY "${WORK}/config/dorvane")
 file(WRITE "${WORK}/config/dorvane/settings.json" "{ \"galleryDir\": \"${WORK}/gallery\" }\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/data XDG_CONFIG_HOME=${WORK}/config
-          ${DORVANE} --frames 5
+          ${DORVANE} --headless --frames 5
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "dorvane exited with ${status}: ${err}")

@@ -1,0 +1,133 @@
+#include "App.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "AppAutomationHost.h"
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/backend/GuiBackend.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/gfx/ImageCodec.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/FileIo.h"
+#include "engine/platform/MixerOutput.h"
+#include "engine/ui/FontLibrary.h"
+#include "scenes/DemoScene.h"
+
+namespace {
+
+constexpr float kHeadlessStep = 1.0f / 60;
+
+Engine::Result<void> WriteScreenshot(Engine::Backend& backend, const std::string& file) {
+    auto frame = backend.CaptureFrame();
+    if (!frame) return frame.error();
+    auto png = Engine::EncodePng(*frame);
+    if (!png) return png.error();
+    return Engine::WriteFileAtomic(file, *png);
+}
+
+}  // namespace
+
+App::App(CommandLine commandLine, AppConfig config, Engine::SettingsStore store)
+    : commandLine(std::move(commandLine)), config(std::move(config)), store(std::move(store)) {}
+
+App::~App() = default;
+
+int App::Run() {
+    if (commandLine.headless && commandLine.screenshotAfter) {
+        std::fprintf(stderr, "dorvane: --screenshot-after needs the window (not --headless)\n");
+        return 2;
+    }
+    Engine::BackendOptions options;
+    options.width = commandLine.size.width;
+    options.height = commandLine.size.height;
+    options.vsync = config.settings.GetBool("vsync");
+
+    if (commandLine.headless) {
+        Engine::HeadlessBackend backend(options);
+        return Loop(backend);
+    }
+    auto backend = Engine::GuiBackend::Create(options);
+    if (!backend) {
+        std::fprintf(stderr, "dorvane: cannot open the window: %s\n", backend.error().message.c_str());
+        return 1;
+    }
+    return Loop(**backend);
+}
+
+int App::Loop(Engine::Backend& backend) {
+    std::optional<Engine::Script> script;
+    if (commandLine.scriptFile) {
+        auto loaded = Engine::LoadScript(*commandLine.scriptFile);
+        if (!loaded) {
+            std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());
+            return 2;
+        }
+        script = std::move(*loaded);
+    }
+
+    Engine::Runtime runtime;
+    runtime.GetService<Engine::FontLibrary>().SetResources(config.resources);
+    if (!backend.headless()) {
+        if (auto output = Engine::MixerOutput::Open()) {
+            runtime.GetService<Engine::Audio>().SetOutput(std::move(*output));
+        } else {
+            Engine::Log::Info("no sound: {}", output.error().message);
+        }
+    }
+    runtime.inputHook = [&] { backend.PumpEvents(runtime); };
+    runtime.renderHook = [&] { backend.Render(runtime); };
+    // Until the first PumpEvents the screen has the size the window will have.
+    runtime.screen().width = commandLine.size.width;
+    runtime.screen().height = commandLine.size.height;
+
+    runtime.RegisterScene(0, "Demo", [](Engine::Runtime& rt) { Demo::Build(rt, Demo::Options{}); });
+    if (auto loaded = runtime.LoadScene(0); !loaded) {
+        std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());
+        return 1;
+    }
+
+    AppAutomationHost host(runtime, backend);
+    std::optional<Engine::ScriptRunner> runner;
+    if (script) runner.emplace(runtime, std::move(*script), host, &store);
+
+    Engine::SteadyClock clock;
+    int exitCode = 0;
+    for (int frame = 1;; ++frame) {
+        if (runner) runner->BeforeFrame();
+        if (backend.headless()) {
+            runtime.Step(kHeadlessStep);
+        } else {
+            runtime.StepWithClock(clock);
+        }
+        if (runner) runner->AfterFrame();
+        if (commandLine.screenshotAfter && frame == commandLine.screenshotAfter->frames) {
+            if (auto written = WriteScreenshot(backend, commandLine.screenshotAfter->file); !written) {
+                std::fprintf(stderr, "dorvane: screenshot %s: %s\n", commandLine.screenshotAfter->file.c_str(),
+                             written.error().message.c_str());
+                exitCode = 1;
+            }
+            break;
+        }
+        backend.Present();
+
+        if (backend.closeRequested()) break;
+        if (commandLine.frames > 0 && frame >= commandLine.frames) break;
+        if (runner) {
+            if (runner->error()) {
+                std::fprintf(stderr, "dorvane: %s\n", runner->error()->message.c_str());
+                exitCode = 1;
+                break;
+            }
+            if (runner->quitRequested()) break;
+            // A finished script leaves the window open for a person to look at.
+            if (runner->finished() && backend.headless()) break;
+        } else if (backend.headless() && commandLine.frames == 0) {
+            break;
+        }
+    }
+    return exitCode;
+}
