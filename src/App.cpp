@@ -10,7 +10,6 @@
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/gfx/ImageCodec.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/MixerOutput.h"
@@ -24,9 +23,7 @@ constexpr float kHeadlessStep = 1.0f / 60;
 Engine::Result<void> WriteScreenshot(Engine::Backend& backend, const std::string& file) {
     auto frame = backend.CaptureFrame();
     if (!frame) return frame.error();
-    auto png = Engine::EncodePng(*frame);
-    if (!png) return png.error();
-    return Engine::WriteFileAtomic(file, *png);
+    return Engine::WritePngFile(file, *frame);
 }
 
 }  // namespace
@@ -84,7 +81,16 @@ int App::Loop(Engine::Backend& backend) {
     runtime.screen().width = commandLine.size.width;
     runtime.screen().height = commandLine.size.height;
 
-    runtime.RegisterScene(0, "Demo", [](Engine::Runtime& rt) { Demo::Build(rt, Demo::Options{}); });
+    Demo::Options demo;
+    if (auto bytes = config.resources.LoadBytes("sounds/click.wav")) {
+        if (auto clip = Engine::AudioClip::FromWav(*bytes, "click"))
+            demo.clickSound = std::move(*clip);
+        else
+            Engine::Log::Error("{}", clip.error().message);
+    } else {
+        Engine::Log::Error("{}", bytes.error().message);
+    }
+    runtime.RegisterScene(0, "Demo", [demo](Engine::Runtime& rt) { Demo::Build(rt, demo); });
     if (auto loaded = runtime.LoadScene(0); !loaded) {
         std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());
         return 1;

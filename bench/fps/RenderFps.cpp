@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
     runtime.renderHook = [&] { (*backend)->Render(runtime); };
     {
         Engine::Runtime::Batch batch(runtime);
-        Demo::Build(runtime, Demo::Options{75, 60, 300});
+        Demo::Options load;
+        load.columns = 75;
+        load.rows = 60;
+        load.extraWidgets = 300;
+        Demo::Build(runtime, load);
     }
     auto* board = runtime.FindObjectOfType<DemoBoard>();
     MeasureFps(runtime, **backend, 30, [](int) {});  // uploads and glyph atlas

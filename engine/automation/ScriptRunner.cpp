@@ -21,15 +21,6 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-Result<void> CreateParentFolders(const std::filesystem::path& file) {
-    std::filesystem::path parent = file.parent_path();
-    if (parent.empty()) return {};
-    std::error_code error;
-    std::filesystem::create_directories(parent, error);
-    if (error) return MakeError("cannot create folder " + parent.string() + ": " + error.message());
-    return {};
-}
-
 // Every canvas above it is enabled, and there is one: a disabled canvas hides what is below it.
 bool UnderEnabledCanvas(const EventSystem& events, const SceneObject& object) {
     bool under = false;
@@ -284,10 +275,7 @@ Result<glm::vec2> ScriptRunner::TileOnScreen(const Command::PointTile& command) 
 Result<void> ScriptRunner::TakeScreenshot(const std::filesystem::path& file) {
     auto frame = host.CaptureFrame();
     if (!frame) return frame.error();
-    auto png = EncodePng(*frame);
-    if (!png) return png.error();
-    if (auto made = CreateParentFolders(file); !made) return made;
-    return WriteFileAtomic(file, *png);
+    return WritePngFile(file, *frame);
 }
 
 Result<void> ScriptRunner::WriteDump(const std::optional<std::filesystem::path>& file) {

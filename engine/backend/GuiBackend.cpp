@@ -7,10 +7,36 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
+
+namespace {
+
+// Mesa frees its driver's one-time state only when the process ends, but SDL's video shutdown
+// unloads the driver before that, leaving the state unreachable (leak checkers then report it on
+// every run). Keeping the loaded drivers until exit costs nothing and avoids both.
+void KeepGlDriversLoaded() {
+#ifdef __linux__
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 Result<std::unique_ptr<GuiBackend>> GuiBackend::Create(const BackendOptions& options) {
     std::unique_ptr<GuiBackend> backend(new GuiBackend());
@@ -51,6 +77,7 @@ bool GuiBackend::Open(const BackendOptions& options, Failure& failure) {
     context = SDL_GL_CreateContext(window);
     if (!context) return fail(Stage::Context, "OpenGL 3.3 core context");
     if (SDL_GL_MakeCurrent(window, context) != 0) return fail(Stage::Context, "OpenGL context");
+    KeepGlDriversLoaded();
     if (epoxy_gl_version() < 33) {
         failure = {Stage::Context,
                    MakeError("OpenGL 3.3 needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +

@@ -197,4 +197,20 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+Result<void> CreateParentFolders(const std::filesystem::path& path) {
+    std::filesystem::path parent = path.parent_path();
+    if (parent.empty()) return {};
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    if (error) return MakeError("cannot create folder " + parent.string() + ": " + error.message());
+    return {};
+}
+
+Result<void> WritePngFile(const std::filesystem::path& path, const DecodedImage& image) {
+    auto png = EncodePng(image);
+    if (!png) return png.error();
+    if (auto made = CreateParentFolders(path); !made) return made;
+    return WriteFileAtomic(path, *png);
+}
+
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/gfx/ImageCodec.h"
 
 namespace Engine {
 
@@ -25,5 +26,10 @@ Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t 
 // On failure the old file is untouched and no temporary file is left behind.
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Creates the folders above path that are missing.
+Result<void> CreateParentFolders(const std::filesystem::path& path);
+// The picture as a PNG, written atomically, its folder created if needed (screenshots, dumps).
+Result<void> WritePngFile(const std::filesystem::path& path, const DecodedImage& image);
 
 }  // namespace Engine

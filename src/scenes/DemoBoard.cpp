@@ -11,6 +11,7 @@
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/AudioSource.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
@@ -52,6 +53,7 @@ Engine::Color DemoBoard::TileColor(int i, int j) const {
 void DemoBoard::Recolor() {
     ++shift;
     ++recolors;
+    if (audioSource) audioSource->PlayOneShot(clickSound);
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
             if (Engine::MeshRenderer* tile = TileAt(i, j)) tile->MakeMeshUnique().SetAllColors(BaseColor(i, j));

@@ -3,6 +3,7 @@
 // It stands in for the editor's model until that exists, so that the window, the renderer and the
 // automation script have something real to draw and drive.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "engine/gfx/Color.h"
 
 namespace Engine {
+class AudioClip;
+class AudioSource;
 class MeshRenderer;
-}
+}  // namespace Engine
 
 class DemoBoard final : public Engine::Component, public TileLocator, public StateSource {
 public:
@@ -23,8 +26,10 @@ public:
     std::vector<Engine::MeshRenderer*> tiles;
     std::vector<Engine::Color> palette;
     Engine::Color paintColor = Engine::Color::White();
+    std::shared_ptr<Engine::AudioClip> clickSound;
+    Engine::AudioSource* audioSource = nullptr;
 
-    // Shifts every tile to the next palette colour.
+    // Shifts every tile to the next palette colour, with a click.
     void Recolor();
     void Paint(int i, int j);
     Engine::Color TileColor(int i, int j) const;

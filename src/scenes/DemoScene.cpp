@@ -9,6 +9,7 @@
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
@@ -58,6 +59,8 @@ void BuildBoard(Engine::Runtime& runtime, const Options& options) {
     board.rows = std::max(1, options.rows);
     board.palette.assign(std::begin(kPalette), std::end(kPalette));
     board.paintColor = Color(1.0f, 1.0f, 1.0f);
+    board.clickSound = options.clickSound;
+    board.audioSource = &boardObject.AddComponent<Engine::AudioSource>();
 
     // The board fits a 7 x 5 area whatever its tile count; tiles keep a small gap between them.
     const float pitch = std::min(7.0f / float(board.columns), 5.0f / float(board.rows));
