@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <epoxy/gl.h>
+
 #include "engine/backend/GuiBackend.h"
 #include "engine/core/Runtime.h"
 #include "scenes/DemoBoard.h"
@@ -20,6 +22,8 @@ double MeasureFps(Engine::Runtime& runtime, Engine::Backend& backend, int frames
         eachFrame(n);
         runtime.Step(1.0f / 60);
         backend.Present();
+        // The offscreen driver's swap does not wait for the drawing; a person's display would.
+        glFinish();
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return frames / seconds;

@@ -100,7 +100,9 @@ void EventSystem::Refresh() {
     for (Canvas* canvas : registered) {
         if (canvas->isRootCanvas()) sorted.push_back(canvas);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
+    // Wake orders are unique, so this order is total and std::sort (which, unlike stable_sort,
+    // allocates nothing per frame) gives the same result.
+    std::sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->wakeOrder() < b->wakeOrder();
     });
