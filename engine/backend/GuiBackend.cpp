@@ -87,7 +87,11 @@ bool GuiBackend::Open(const BackendOptions& options, Failure& failure) {
     // Without vsync the frame loop paces itself; not getting it is no error.
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         Log::Info("no vsync: {}", SDL_GetError());
+        swapWaits = false;
+    } else {
+        swapWaits = options.vsync;
     }
+    paceFrames = options.vsync;
 
     auto renderer = GlRenderer::Create();
     if (!renderer) {
@@ -200,6 +204,25 @@ void GuiBackend::Present() {
     MakeCurrent();
     SDL_GL_SwapWindow(window);
     frameDrawn = false;
+    if (paceFrames) Pace();
+}
+
+void GuiBackend::Pace() {
+    // A swap that does not wait for the display (no vsync, offscreen, a minimised window) would
+    // let the loop spin at full speed; hold it to about 60 frames a second instead.
+    constexpr double kFramePeriod = 1.0 / 60;
+    bool waited = swapWaits && videoDriver() != "offscreen" &&
+                  !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    uint64_t now = SDL_GetPerformanceCounter();
+    double frequency = double(SDL_GetPerformanceFrequency());
+    if (!waited && lastPresent != 0) {
+        double elapsed = double(now - lastPresent) / frequency;
+        if (elapsed < kFramePeriod) {
+            SDL_Delay(Uint32((kFramePeriod - elapsed) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    lastPresent = now;
 }
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 // on SDL's offscreen driver, which makes the context through EGL: the same pixels are drawn, just
 // never shown, so screenshots and benchmarks run on machines without a screen.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ private:
     void Close();
     void MakeCurrent();
     void UpdateScreen(Runtime& runtime);
+    void Pace();
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -65,6 +67,9 @@ private:
     std::vector<InputEvent> pending;
     bool frameDrawn = false;
     glm::ivec2 frameSize{0};
+    bool paceFrames = false;  // vsync asked for: about 60 frames a second at most
+    bool swapWaits = false;   // the swap interval was accepted
+    uint64_t lastPresent = 0;
 };
 
 }  // namespace Engine
