@@ -131,15 +131,23 @@ ScriptRunner::Outcome ScriptRunner::Run(const Command::Release&) {
     return Progress::NeedsFrame;
 }
 
-ScriptRunner::Outcome ScriptRunner::Run(const Command::Tap& command) {
+// Press where the first step finds, release on the next.
+template <typename Where>
+ScriptRunner::Outcome ScriptRunner::TapSteps(Where where) {
     if (step == 0) {
-        PointerDown(command.at ? FromTopLeft(*command.at) : Pointer());
+        auto at = where();
+        if (!at) return at.error();
+        PointerDown(*at);
     } else if (step == 1) {
         PointerUp();
     } else {
         return Progress::Done;
     }
     return Progress::NeedsFrame;
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(const Command::Tap& command) {
+    return TapSteps([&]() -> Result<glm::vec2> { return command.at ? FromTopLeft(*command.at) : Pointer(); });
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(const Command::Drag& command) {
@@ -165,16 +173,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const Command::Scroll& command) {
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(const Command::TapWidget& command) {
-    if (step == 0) {
-        auto centre = WidgetCentre(command.name);
-        if (!centre) return centre.error();
-        PointerDown(*centre);
-    } else if (step == 1) {
-        PointerUp();
-    } else {
-        return Progress::Done;
-    }
-    return Progress::NeedsFrame;
+    return TapSteps([&] { return WidgetCentre(command.name); });
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(const Command::PointTile& command) {

@@ -71,6 +71,9 @@ private:
     Outcome Run(const Command::Dump& command);
     Outcome Run(const Command::Quit& command);
 
+    template <typename Where>
+    Outcome TapSteps(Where where);
+
     // Pointer events at a bottom-left position, remembered as where the script left the pointer.
     void PointerDown(glm::vec2 at);
     void PointerUp();
