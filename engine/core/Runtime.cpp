@@ -71,7 +71,7 @@ void Runtime::StepWithClock(Clock& source) {
     double now = source.Now();
     float delta = lastClockReading < 0.0 ? 0.0f : static_cast<float>(now - lastClockReading);
     lastClockReading = now;
-    Step(delta);
+    Step(std::min(delta, kMaxFrameDelta));
 }
 
 void Runtime::RunStarts() {

@@ -53,7 +53,10 @@ public:
     // --- frames ---
     void Step(float deltaSeconds);
     void RunFrames(int count, float deltaSeconds);  // the headless runner
-    // One frame with the delta measured on the clock since the previous call.
+    // One frame with the delta measured on the clock since the previous call (0 for the first),
+    // at most kMaxFrameDelta: after a stall (a dragged window, a debugger) the app resumes
+    // instead of jumping ahead by the whole pause.
+    static constexpr float kMaxFrameDelta = 1.0f / 3.0f;
     void StepWithClock(Clock& clock);
     const Time& time() const { return clock; }
     bool inFrame() const { return stepping; }

@@ -82,3 +82,17 @@ TEST(Timers, ActionMayRescheduleItself) {
     ASSERT_EQ(firedAt.size(), 3u);
     EXPECT_NEAR(firedAt[2], 15.0, kFrame);
 }
+
+TEST(RealTime, FramesFollowTheClockButAStallAdvancesOnlyOneLongFrame) {
+    Runtime runtime;
+    ManualClock clock;
+    runtime.StepWithClock(clock);
+    EXPECT_EQ(runtime.time().deltaTime, 0.0f) << "the first frame has nothing to measure";
+    clock.Advance(0.016);
+    runtime.StepWithClock(clock);
+    EXPECT_NEAR(runtime.time().deltaTime, 0.016f, 1e-6f);
+    clock.Advance(5.0);
+    runtime.StepWithClock(clock);
+    EXPECT_FLOAT_EQ(runtime.time().deltaTime, Runtime::kMaxFrameDelta);
+    EXPECT_NEAR(runtime.time().time, 0.016 + Runtime::kMaxFrameDelta, 1e-6);
+}
