@@ -24,6 +24,8 @@ void SceneBatcher::AddRange(std::vector<Range>& ranges, Range range) {
     if (range.count == 0) return;
     if (!ranges.empty()) {
         Range& last = ranges.back();
+        // A renderer whose positions and colours both changed adds its range twice.
+        if (range.first >= last.first && range.first + range.count <= last.first + last.count) return;
         if (last.first + last.count == range.first) {
             last.count += range.count;
             return;

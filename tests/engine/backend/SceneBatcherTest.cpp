@@ -130,6 +130,14 @@ TEST_F(SceneBatcherTest, RepaintDirtiesOnlyThatRenderersColours) {
     batcher.MarkUploaded();
     tiles[2]->mesh->SetAllColors(Color::Blue());
     EXPECT_EQ(batcher.Update(list).colorWrites, 0);
+
+    // Moved and repainted in one frame: its four vertices are uploaded once.
+    tiles[2]->transform().SetPosition({2, 1, 0});
+    tiles[2]->mesh->SetAllColors(Color::Red());
+    stats = batcher.Update(list);
+    EXPECT_EQ(stats.positionWrites, 1);
+    EXPECT_EQ(stats.colorWrites, 1);
+    EXPECT_EQ(BatchOf(*tiles[2]).dirtyVertices, (std::vector<Range>{{slot.firstVertex, 4}}));
 }
 
 TEST_F(SceneBatcherTest, MovingRewritesPositionsInWorldSpace) {
