@@ -2,6 +2,7 @@
 #   -DDORVANE=binary -DWORK=folder -DSCRIPT=text -DARGS=extra;args
 #   -DEXPECT_EXIT=code        (default 0)
 #   -DEXPECT_STDERR=regex     (optional)
+#   LAUNCHER                  (optional) a command the binary runs under, such as xvfb-run -a
 # Leaves the script as WORK/s.txt and the output files in WORK for the caller's checks.
 function(run_dorvane_script)
   file(REMOVE_RECURSE "${WORK}")
@@ -9,7 +10,7 @@ function(run_dorvane_script)
   file(WRITE "${WORK}/s.txt" "${SCRIPT}")
   file(WRITE "${WORK}/settings.json" "{}\n")
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/xdg-data XDG_CONFIG_HOME=${WORK}/xdg-config
+    COMMAND ${LAUNCHER} ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/xdg-data XDG_CONFIG_HOME=${WORK}/xdg-config
             ${DORVANE} --settings ${WORK}/settings.json --data-dir ${WORK}/data --gallery-dir ${WORK}/gallery
             --external-storage ${WORK}/external --script ${WORK}/s.txt ${ARGS}
     WORKING_DIRECTORY "${WORK}"
