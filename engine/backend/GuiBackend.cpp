@@ -130,6 +130,8 @@ void GuiBackend::Close() {
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted = false;
+        // The last SDL user also ends what SDL keeps for the whole process (its D-Bus connections).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 }
 

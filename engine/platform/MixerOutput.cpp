@@ -78,6 +78,8 @@ MixerOutput::~MixerOutput() {
     chunks.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last SDL user also ends what SDL keeps for the whole process (its D-Bus connections).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void MixerOutput::Play(const std::shared_ptr<AudioClip>& clip, float volume) {
