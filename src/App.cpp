@@ -26,6 +26,29 @@ Engine::Result<void> WriteScreenshot(Engine::Backend& backend, const std::string
     return Engine::WritePngFile(file, *frame);
 }
 
+// The window plays through the sound device; headless runs keep the silent default.
+void StartSound(Engine::Runtime& runtime) {
+    if (auto output = Engine::MixerOutput::Open()) {
+        runtime.GetService<Engine::Audio>().SetOutput(std::move(*output));
+    } else {
+        Engine::Log::Info("no sound: {}", output.error().message);
+    }
+}
+
+std::shared_ptr<Engine::AudioClip> LoadClick(const Engine::Resources& resources) {
+    auto bytes = resources.LoadBytes("sounds/click.wav");
+    if (!bytes) {
+        Engine::Log::Error("{}", bytes.error().message);
+        return nullptr;
+    }
+    auto clip = Engine::AudioClip::FromWav(*bytes, "click");
+    if (!clip) {
+        Engine::Log::Error("{}", clip.error().message);
+        return nullptr;
+    }
+    return std::move(*clip);
+}
+
 }  // namespace
 
 App::App(CommandLine commandLine, AppConfig config, Engine::SettingsStore store)
@@ -68,28 +91,14 @@ int App::Loop(Engine::Backend& backend) {
 
     Engine::Runtime runtime;
     runtime.GetService<Engine::FontLibrary>().SetResources(config.resources);
-    if (!backend.headless()) {
-        if (auto output = Engine::MixerOutput::Open()) {
-            runtime.GetService<Engine::Audio>().SetOutput(std::move(*output));
-        } else {
-            Engine::Log::Info("no sound: {}", output.error().message);
-        }
-    }
-    runtime.inputHook = [&] { backend.PumpEvents(runtime); };
-    runtime.renderHook = [&] { backend.Render(runtime); };
+    if (!backend.headless()) StartSound(runtime);
+    backend.Attach(runtime);
     // Until the first PumpEvents the screen has the size the window will have.
     runtime.screen().width = commandLine.size.width;
     runtime.screen().height = commandLine.size.height;
 
     Demo::Options demo;
-    if (auto bytes = config.resources.LoadBytes("sounds/click.wav")) {
-        if (auto clip = Engine::AudioClip::FromWav(*bytes, "click"))
-            demo.clickSound = std::move(*clip);
-        else
-            Engine::Log::Error("{}", clip.error().message);
-    } else {
-        Engine::Log::Error("{}", bytes.error().message);
-    }
+    demo.clickSound = LoadClick(config.resources);
     runtime.RegisterScene(0, "Demo", [demo](Engine::Runtime& rt) { Demo::Build(rt, demo); });
     if (auto loaded = runtime.LoadScene(0); !loaded) {
         std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());

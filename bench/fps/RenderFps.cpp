@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine::Runtime runtime;
-    runtime.inputHook = [&] { (*backend)->PumpEvents(runtime); };
-    runtime.renderHook = [&] { (*backend)->Render(runtime); };
+    (*backend)->Attach(runtime);
     {
         Engine::Runtime::Batch batch(runtime);
         Demo::Options load;

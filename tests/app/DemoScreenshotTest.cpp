@@ -30,8 +30,7 @@ protected:
         auto created = Engine::GuiBackend::Create(options);
         if (!created) GTEST_SKIP() << "no GL context: " << created.error().message;
         backend = std::move(*created);
-        runtime.inputHook = [this] { backend->PumpEvents(runtime); };
-        runtime.renderHook = [this] { backend->Render(runtime); };
+        backend->Attach(runtime);
         {
             Engine::Runtime::Batch batch(runtime);
             Demo::Build(runtime, Demo::Options{});
