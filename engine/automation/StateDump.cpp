@@ -1,6 +1,5 @@
 #include "engine/automation/StateDump.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -41,18 +40,10 @@ void CollectTexts(const SceneObject& object, bool root, nlohmann::json& texts) {
 
 nlohmann::json Screens(Runtime& runtime) {
     nlohmann::json screens = nlohmann::json::array();
-    const EventSystem* events = runtime.FindService<EventSystem>();
+    EventSystem* events = runtime.FindService<EventSystem>();
     if (!events) return screens;
-    // The event system lists the canvases that are enabled on active objects; nested ones draw
-    // as part of their root's screen.
-    std::vector<const Canvas*> roots;
-    for (const Canvas* canvas : events->canvases()) {
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots.push_back(canvas);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->wakeOrder() < b->wakeOrder();
-    });
+    // Nested canvases draw as part of their root's screen.
+    const std::vector<Canvas*>& roots = events->RootCanvasesInDrawOrder();
     for (const Canvas* canvas : roots) {
         nlohmann::json texts = nlohmann::json::array();
         CollectTexts(canvas->gameObject(), true, texts);

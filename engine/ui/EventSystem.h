@@ -70,6 +70,11 @@ public:
     // Every raycast-target graphic under the point (screen pixels) that is enabled and active,
     // top-most first, after a layout pass.
     std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
+    // The enabled root canvases, bottom first, after a layout pass. Valid as GraphicsInDrawOrder.
+    const std::vector<Canvas*>& RootCanvasesInDrawOrder() {
+        Refresh();
+        return sorted;
+    }
     // Whether any UI graphic is under the pointer (or the point).
     bool IsPointerOverUIObject();
     bool IsPointerOverUIObject(glm::vec2 screenPoint);
