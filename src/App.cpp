@@ -14,11 +14,13 @@
 #include "engine/platform/FileIo.h"
 #include "engine/platform/MixerOutput.h"
 #include "engine/ui/FontLibrary.h"
-#include "scenes/DemoScene.h"
+#include "engine/platform/Platform.h"
+#include "scenes/EditorScene.h"
 
 namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60;
+constexpr int kEditorScene = 1;
 
 Engine::Result<void> WriteScreenshot(Engine::Backend& backend, const std::string& file) {
     auto frame = backend.CaptureFrame();
@@ -97,10 +99,15 @@ int App::Loop(Engine::Backend& backend) {
     runtime.screen().width = commandLine.size.width;
     runtime.screen().height = commandLine.size.height;
 
-    Demo::Options demo;
-    demo.clickSound = LoadClick(config.resources);
-    runtime.RegisterScene(0, "Demo", [demo](Engine::Runtime& rt) { Demo::Build(rt, demo); });
-    if (auto loaded = runtime.LoadScene(0); !loaded) {
+    auto& platform = runtime.GetService<Engine::Platform>();
+    platform.SetPrefs(&store);
+    platform.SetPersistentDataPath(config.paths.PersistentDataFolder());
+    platform.SetResources(config.resources);
+
+    Scenes::EditorOptions editor;
+    editor.clickSound = LoadClick(config.resources);
+    runtime.RegisterScene(kEditorScene, "Editor", [editor](Engine::Runtime& rt) { Scenes::BuildEditor(rt, editor); });
+    if (auto loaded = runtime.LoadScene(kEditorScene); !loaded) {
         std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());
         return 1;
     }

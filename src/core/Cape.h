@@ -1,0 +1,114 @@
+#pragma once
+// The cape and elytra model the user paints: two 3D models of body parts (one shown at a time)
+// and the working texture `skin` holding the cape (22x17) or elytra (24x22) rectangle of the
+// layout in use. Loading a picture fills `skin` and the colour map and recolours the tiles;
+// writing back copies the tiles into `skin`. The storage side (templates, autosave, restore,
+// imports) lives in storage/CapeStorage.cpp.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "core/CapeResolution.h"
+#include "core/ColorGrid.h"
+#include "core/SceneElement.h"
+#include "core/SkinModel.h"
+#include "engine/core/Task.h"
+#include "engine/gfx/Texture.h"
+
+namespace Engine {
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace Main::View {
+
+class BodyPart;
+
+using TexturePtr = std::shared_ptr<Engine::Texture>;
+
+class Cape : public SceneElement, public SkinModel {
+public:
+    TexturePtr skin = std::make_shared<Engine::Texture>(22, 17);
+    TexturePtr capeTexture;
+    Engine::SceneObject* capeObject = nullptr;    // authored
+    Engine::SceneObject* elytraObject = nullptr;  // authored
+    std::vector<BodyPart*> bodyCapeParts;
+    std::vector<BodyPart*> bodyelytraParts;
+    bool tryAutoLoad = false;
+    std::vector<Engine::Color> colorMaps;
+    CapeResolution CurrentResolution = CapeResolution::C2217;
+    TexturePtr capeTexture2217;
+    TexturePtr capeTexture6432;
+    TexturePtr capeTexture512256;
+    TexturePtr elytraTexture6432;
+    TexturePtr AutoSavedTexture;
+    TexturePtr elytraTexture;  // authored: the default elytra picture
+    TexturePtr subElytraTexture;
+    std::vector<Engine::SceneObject*> GridObjects;  // authored
+    std::string mcpeCustomSkinPath = "games/com.mojang/minecraftpe/custom.png";
+    std::string mcpeCustomSkinFolderPath = "games/com.mojang/minecraftpe";
+    TexturePtr galleryPickedTexture;
+
+    // --- model ---
+    int LastMode() const;
+    void SetLastMode(int value);
+
+    Engine::Color GetColor(int x, int y) const override;
+    bool HasColorMap() const override { return !colorMaps.empty(); }
+
+    void RefreshModels();
+    void OnClickGridOnOff(bool selected);
+    void NewSetup(CapeResolution cape);
+    void LoadSkinWithTexture(TexturePtr cape);
+    void LoadElytraWithTexture(TexturePtr elytra);
+    void LoadDefaultCapeSkin();
+    void LoadDefaultElytraSkin();
+    void TempLoadCape();
+    void TempLoadElytra();
+    void Paint22x17TextureOnSkin(const TexturePtr& s);
+    static void OverrideTextureWithSubtexture(Engine::Texture* mainTexture, const Engine::Texture* subTexture,
+                                              glm::vec2 offset);
+    void InitCapeBodyParts(Engine::Transform& parent);
+    void InitElytraBodyParts(Engine::Transform& parent);
+    std::optional<ColorGrid> CurrentPixelColors(CapeResolution capeResolution) const;
+    static void Colorize(ColorGrid& skinGrid, const BodyPart& bp, int i, int j);
+    void UpdateSkinFromPixels(CapeResolution cape);
+
+    // --- storage ---
+    Engine::Task<> InitDefaultSkin();
+    void SaveImageOnPersistentDataPathFromResource(const std::string& resourceName, const std::string& fileName);
+    void SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName);
+    void ReplaceTextureInPersistentDataPath(const std::string& fileName, const TexturePtr& newTexture);
+    Engine::Task<> LoadGalleryPickedTexture(std::string textureFileName);
+    Engine::Task<> LoadGalleryPickedTexturep1(std::string textureFileName);
+    Engine::Task<> LoadGalleryPickedTexturep2(std::string textureFileName);
+    Engine::Task<> LoadGalleryPickedTexturep3(std::string textureFileName);
+    Engine::Task<> LoadGalleryPickedElytraTexturep(std::string textureFileName);
+    Engine::Task<> LoadAutoSavedTexture(std::string textureFileName);
+    void LoadCapeSkinFromGallery(const TexturePtr& pickedTexture2D);
+    void LoadCapeSkinFromGallery6432(const TexturePtr& pickedTexture2D);
+    void AutoSave();
+    void AutoSaveCallBack(const std::filesystem::path& path);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void SetHeaderText(const std::string& text);
+    void LogSetColor0() const;
+    std::filesystem::path PersistentDataPath() const;
+    // One load task: the file in the data folder decoded into *target, or target kept.
+    Engine::Task<> LoadPersistentTexture(std::string fileName, TexturePtr* target, std::string firstLog,
+                                         std::string existLog);
+};
+
+// "RGBA(0.231, 0.600, 0.847, 1.000)": how a colour appears in log lines.
+std::string ColorText(Engine::Color color);
+
+}  // namespace Main::View

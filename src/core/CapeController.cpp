@@ -1,0 +1,82 @@
+#include "core/CapeController.h"
+
+#include "core/Cape.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
+
+using Main::View::CapeResolution;
+
+namespace {
+constexpr const char* kCurrentCapInt = "currentCapInt";
+
+bool HasSize(const std::shared_ptr<Engine::Texture>& texture, int width, int height) {
+    return texture && texture->width() == width && texture->height() == height;
+}
+}  // namespace
+
+void CapeController::Awake() {
+    if (!instance) instance = this;
+}
+
+int CapeController::currentCapInt() const {
+    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kCurrentCapInt, 0));
+}
+
+void CapeController::SetCurrentCapInt(int value) {
+    if (auto saved = runtime().GetService<Engine::Platform>().prefs().SetInt(kCurrentCapInt, value); !saved) {
+        Engine::Log::Error("cannot store currentCapInt: {}", saved.error().message);
+    }
+}
+
+void CapeController::ChangeCapTexture(int imageIndex) {
+    Engine::Log::Error("currentCapInt : {}", imageIndex);
+    int index = imageIndex + pageNum * 8 - 8;
+    // A slot past the end of the catalogue (the last page repeats its last picture) does nothing.
+    if (index < 0 || index >= int(capeTextures.size())) return;
+    SetCurrentCapInt(index);
+    if (currentcap) {
+        currentcap->LoadCapeSkinFromGallery(capeTextures[size_t(index)]);
+        currentcap->TempLoadCape();
+    }
+    if (onlineCapCatalogue) onlineCapCatalogue->SetActive(false);
+}
+
+void CapeController::ChangePickCapeTexture(const std::shared_ptr<Engine::Texture>& pickedTexture2D) {
+    if (!currentcap) return;
+    Main::View::Cape& cape = *currentcap;
+    if (HasSize(pickedTexture2D, 22, 17)) {
+        cape.SetLastMode(int(CapeResolution::C2217));
+        cape.RefreshModels();
+        cape.capeTexture2217 = pickedTexture2D;
+        cape.LoadCapeSkinFromGallery(pickedTexture2D);
+    } else if (HasSize(pickedTexture2D, 64, 32)) {
+        cape.SetLastMode(int(CapeResolution::C6432));
+        cape.RefreshModels();
+        cape.capeTexture6432 = pickedTexture2D;
+        cape.LoadCapeSkinFromGallery6432(pickedTexture2D);
+    } else if (HasSize(pickedTexture2D, 512, 256)) {
+        cape.SetLastMode(int(CapeResolution::C512256));
+        Engine::Log::Error("Not supported yet");
+    }
+    cape.TempLoadCape();
+}
+
+void CapeController::ChangePickElytraTexture(const std::shared_ptr<Engine::Texture>& pickedTexture2D) {
+    if (!currentcap) return;
+    Main::View::Cape& cape = *currentcap;
+    cape.SetLastMode(int(CapeResolution::Elytra6432));
+    cape.elytraTexture6432 = pickedTexture2D;
+    cape.RefreshModels();
+    if (HasSize(pickedTexture2D, 64, 32)) {
+        cape.CurrentResolution = CapeResolution::Elytra6432;
+        cape.LoadElytraWithTexture(pickedTexture2D);
+    }
+}
+
+void CapeController::SetLastSelectedCapeSkin() {
+    if (!currentcap) return;
+    currentcap->LoadDefaultCapeSkin();
+    currentcap->TempLoadCape();
+}

@@ -1,0 +1,22 @@
+#include "core/DropperController.h"
+
+#include "core/ColorController.h"
+#include "core/Pixel.h"
+#include "core/RootController.h"
+#include "core/RootView.h"
+#include "core/Scene.h"
+#include "screens/ColorPickerNewCanvas.h"
+
+namespace Main::Controller {
+
+void DropperController::Act(View::Pixel& tile) {
+    Engine::Color picked = tile.GetColor();
+    // An erased tile yields opaque black rather than an invisible paint colour.
+    if (picked.a == 0.0f) picked = Engine::Color::Black();
+    Scene* rootScene = scene();
+    if (!rootScene) return;
+    if (rootScene->controller && rootScene->controller->color) rootScene->controller->color->UpdateCurrentColor(picked);
+    if (rootScene->view && rootScene->view->colorPickerNew) rootScene->view->colorPickerNew->SyncOutsideColor(picked);
+}
+
+}  // namespace Main::Controller

@@ -1,0 +1,40 @@
+#include "core/PointerTool.h"
+
+#include "core/Pixel.h"
+#include "core/PointerOverUi.h"
+#include "core/RootController.h"
+#include "core/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/gfx/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+
+namespace Main::Controller {
+
+void PointerTool::Start() {
+    if (Scene* rootScene = scene()) root = rootScene->controller;
+}
+
+bool PointerTool::IsPointerOverUIObject() const { return PointerOverUi(runtime()); }
+
+std::optional<Engine::Ray> PointerTool::PointerRay() const {
+    Engine::Camera* camera = Engine::Camera::Main(runtime());
+    if (!camera) return std::nullopt;
+    return camera->ScreenPointToRay(runtime().GetService<Engine::Input>().mousePosition());
+}
+
+View::Pixel* PointerTool::HitTile(const Engine::Ray& ray) const {
+    auto hit = Engine::Physics::Raycast(runtime(), ray);
+    if (!hit || hit->tag() != "Pixel") return nullptr;
+    return hit->gameObject->GetComponent<View::Pixel>();
+}
+
+void HeldTileTool::Update() {
+    if (IsPointerOverUIObject()) return;
+    auto ray = PointerRay();
+    if (!ray) return;
+    if (!runtime().GetService<Engine::Input>().GetMouseButton(0) || !root || !root->AllowAction()) return;
+    if (View::Pixel* tile = HitTile(*ray)) Act(*tile);
+}
+
+}  // namespace Main::Controller

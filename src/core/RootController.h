@@ -1,0 +1,54 @@
+#pragma once
+// The controller registry, and the gate every painting tool asks before it touches the model.
+
+#include "core/SceneElement.h"
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Main::Controller {
+
+class PencilController;
+class CameraController;
+class BucketController;
+class EraserController;
+class ColorController;
+class DropperController;
+class SoundController;
+class BodyPartsController;
+class ClothingController;
+class UndoRedoController;
+class NewCharacterController;
+class RandomSkinController;
+
+class RootController : public SceneElement {
+public:
+    // Wired by the scene design.
+    PencilController* pencil = nullptr;
+    CameraController* camera = nullptr;
+    BucketController* bucket = nullptr;
+    EraserController* eraser = nullptr;
+    ColorController* color = nullptr;
+    DropperController* dropper = nullptr;
+    SoundController* sound = nullptr;
+    BodyPartsController* bodyParts = nullptr;
+    ClothingController* clothing = nullptr;
+    UndoRedoController* undoRedo = nullptr;
+    NewCharacterController* newCharacter = nullptr;
+    RandomSkinController* randomSkin = nullptr;
+
+    // Filled from the view registry when the registry wakes.
+    Engine::SceneObject* colorPickerObject = nullptr;
+    Engine::SceneObject* bodyPartsViewerObject = nullptr;
+    Engine::SceneObject* newCharacterObject = nullptr;
+
+    // Whether a painting tool may act on the model this frame: not while the camera is turning,
+    // nor while the colour picker, the body-parts panel or the new-skin screen is open.
+    bool AllowAction() const;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace Main::Controller

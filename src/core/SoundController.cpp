@@ -1,0 +1,14 @@
+#include "core/SoundController.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/AudioSource.h"
+
+namespace Main::Controller {
+
+void SoundController::Start() { audioSource = gameObject().GetComponent<Engine::AudioSource>(); }
+
+void SoundController::PlayClickSound() {
+    if (audioSource && clickSound) audioSource->PlayOneShot(clickSound);
+}
+
+}  // namespace Main::Controller

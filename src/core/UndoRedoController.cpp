@@ -1,0 +1,116 @@
+#include "core/UndoRedoController.h"
+
+#include "core/BodyPart.h"
+#include "core/BucketController.h"
+#include "core/Cape.h"
+#include "core/CapeController.h"
+#include "core/EraserController.h"
+#include "core/PencilController.h"
+#include "core/PointerOverUi.h"
+#include "core/RootController.h"
+#include "core/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+
+namespace Main::Controller {
+
+using View::CapeResolution;
+
+namespace {
+bool ObjectActive(const Engine::Component* component) {
+    return component && component->gameObject().ActiveInHierarchy();
+}
+}  // namespace
+
+void UndoRedoController::Awake() {
+    if (!instance) instance = this;
+}
+
+void UndoRedoController::Start() {
+    if (Scene* root = scene(); root && root->controller) {
+        pencil = root->controller->pencil;
+        bucket = root->controller->bucket;
+        eraser = root->controller->eraser;
+    }
+    InitStacks();
+}
+
+void UndoRedoController::InitStacks() {
+    leftStack.clear();
+    rightStack.clear();
+}
+
+bool UndoRedoController::AllowDetection() const {
+    return ObjectActive(pencil) || ObjectActive(bucket) || ObjectActive(eraser);
+}
+
+bool UndoRedoController::IsPointerOverUIObject() const { return PointerOverUi(runtime()); }
+
+void UndoRedoController::Update() {
+    if (!AllowDetection()) return;
+    auto& input = runtime().GetService<Engine::Input>();
+    if (leftStack.empty() && input.GetMouseButtonDown(0) && !IsPointerOverUIObject()) SaveSkinSnapshot();
+    if (input.GetMouseButtonUp(0) && !IsPointerOverUIObject()) {
+        SaveSkinSnapshot();
+        rightStack.clear();
+    }
+}
+
+const std::vector<View::BodyPart*>* UndoRedoController::CurrentParts() const {
+    CapeController* controller = CapeController::Instance();
+    if (!controller || !controller->currentcap) return nullptr;
+    switch (controller->currentcap->CurrentResolution) {
+        case CapeResolution::C2217:
+        case CapeResolution::C6432:
+            return &bodyCapeParts;
+        case CapeResolution::Elytra6432:
+            return &bodyelytraParts;
+        default:
+            return nullptr;
+    }
+}
+
+void UndoRedoController::SaveSkinSnapshot() {
+    const auto* parts = CurrentParts();
+    if (!parts) return;
+    View::LayoutRect rect = View::EditedRect(CapeController::Instance()->currentcap->CurrentResolution);
+    Snapshot grid = View::ReadTiles(*parts, rect.width, rect.height);
+    if (!leftStack.empty() && SkinsEqual22x17(leftStack.back(), grid)) return;
+    leftStack.push_back(std::move(grid));
+}
+
+void UndoRedoController::Colorize(Snapshot& skin, const View::BodyPart& bp, int i, int j) {
+    View::Colorize(skin, bp, i, j);
+}
+
+void UndoRedoController::RestoreColor(const Snapshot& skin, View::BodyPart& bp, int i, int j) {
+    int x = i + bp.skinX;
+    int y = j + bp.skinY;
+    if (skin.Contains(x, y)) bp.SetPixelColor(i, j, skin.at(x, y));
+}
+
+bool UndoRedoController::SkinsEqual22x17(const Snapshot& c1, const Snapshot& c2) { return View::SameColors(c1, c2); }
+
+UndoRedoController::Snapshot UndoRedoController::PopLast(std::vector<Snapshot>& stack) {
+    Snapshot last = std::move(stack.back());
+    stack.pop_back();
+    return last;
+}
+
+void UndoRedoController::Restore(const Snapshot& snapshot) {
+    if (const auto* parts = CurrentParts()) View::RestoreTiles(snapshot, *parts);
+}
+
+void UndoRedoController::Undo() {
+    if (leftStack.size() < 2 || !CurrentParts()) return;
+    rightStack.push_back(PopLast(leftStack));
+    Restore(PeekLast(leftStack));
+}
+
+void UndoRedoController::Redo() {
+    if (rightStack.empty() || !CurrentParts()) return;
+    leftStack.push_back(PopLast(rightStack));
+    Restore(PeekLast(leftStack));
+}
+
+}  // namespace Main::Controller

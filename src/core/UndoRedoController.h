@@ -1,0 +1,64 @@
+#pragma once
+// Records what the shown model's tiles look like after every press-and-release of the pencil,
+// fill tool or eraser, and steps back and forth through the records. Its first instance is the
+// single one the cape model reaches through Instance().
+
+#include <vector>
+
+#include "core/ColorGrid.h"
+#include "core/SceneElement.h"
+#include "engine/core/WeakRef.h"
+
+namespace Main::View {
+class BodyPart;
+class Cape;
+}  // namespace Main::View
+
+namespace Main::Controller {
+
+class PencilController;
+class BucketController;
+class EraserController;
+
+class UndoRedoController : public SceneElement {
+public:
+    using Snapshot = View::ColorGrid;
+
+    static UndoRedoController* Instance() { return instance.get(); }
+
+    PencilController* pencil = nullptr;  // taken from the registry at start
+    BucketController* bucket = nullptr;
+    EraserController* eraser = nullptr;
+    View::Cape* character = nullptr;               // kept for the scene design; the operations use the live cape
+    std::vector<View::BodyPart*> bodyCapeParts;    // handed over by the cape model
+    std::vector<View::BodyPart*> bodyelytraParts;  // handed over by the cape model
+    std::vector<Snapshot> leftStack;               // undo; the last entry is what the tiles show now
+    std::vector<Snapshot> rightStack;              // redo; the last entry is what a redo restores
+
+    void InitStacks();
+    void Undo();
+    void Redo();
+    bool AllowDetection() const;
+    bool IsPointerOverUIObject() const;
+    bool BlockedByGui() const { return IsPointerOverUIObject(); }
+    void SaveSkinSnapshot();
+    static void Colorize(Snapshot& skin, const View::BodyPart& bp, int i, int j);
+    static void RestoreColor(const Snapshot& skin, View::BodyPart& bp, int i, int j);
+    static bool SkinsEqual22x17(const Snapshot& c1, const Snapshot& c2);
+    static Snapshot PopLast(std::vector<Snapshot>& stack);
+    static const Snapshot& PeekLast(const std::vector<Snapshot>& stack) { return stack.back(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // The parts of the current layout, or null for a layout without tiles.
+    const std::vector<View::BodyPart*>* CurrentParts() const;
+    void Restore(const Snapshot& snapshot);
+
+    static inline Engine::WeakRef<UndoRedoController> instance;
+};
+
+}  // namespace Main::Controller

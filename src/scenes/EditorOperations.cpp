@@ -1,0 +1,185 @@
+// The editor's named operations: what its controls are bound to and what scripts can call.
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/BodyPartsController.h"
+#include "core/BodyPartsViewer.h"
+#include "core/CameraController.h"
+#include "core/Cape.h"
+#include "core/CapeController.h"
+#include "core/ClothingController.h"
+#include "core/ColorController.h"
+#include "core/UndoRedoController.h"
+#include "engine/core/Log.h"
+#include "engine/core/OperationRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/TextureRequest.h"
+#include "scenes/EditorParts.h"
+#include "scenes/EditorScene.h"
+#include "screens/CircleButton.h"
+#include "screens/MasterCanvas.h"
+
+namespace Scenes {
+
+namespace {
+
+// "RRGGBB" or "RRGGBBAA", with or without a leading '#'.
+std::optional<Engine::Color> ParseHexColor(std::string text) {
+    if (!text.empty() && text.front() == '#') text.erase(0, 1);
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (size_t n = 0; n < text.size() / 2; ++n) {
+        unsigned value = 0;
+        auto [end, error] = std::from_chars(text.data() + 2 * n, text.data() + 2 * n + 2, value, 16);
+        if (error != std::errc() || end != text.data() + 2 * n + 2) return std::nullopt;
+        channels[n] = float(value) / 255.0f;
+    }
+    return Engine::Color(channels[0], channels[1], channels[2], channels[3]);
+}
+
+// A picture file given by path, as the gallery import would hand it over.
+std::shared_ptr<Engine::Texture> LoadPictureFile(const std::string& path) {
+    std::filesystem::path file = std::filesystem::absolute(path);
+    auto loaded = Engine::TextureRequest::Load("file://" + file.string());
+    if (!loaded) {
+        Engine::Log::Error("cannot load {}: {}", path, loaded.error().message);
+        return nullptr;
+    }
+    return *loaded;
+}
+
+}  // namespace
+
+const std::vector<OperationInfo>& EditorOperationList() {
+    static const std::vector<OperationInfo> list = {
+        {"MasterCanvas.ClickButtonPencil", "", "select the pencil"},
+        {"MasterCanvas.ClickButtonBucket", "", "select the fill tool"},
+        {"MasterCanvas.ClickButtonDropper", "", "select the dropper"},
+        {"MasterCanvas.ClickButtonEraser", "", "select the eraser"},
+        {"MasterCanvas.ClickButtonRotate", "", "turn mode: no tool, drags turn the camera"},
+        {"MasterCanvas.ClickButtonZoomIn", "", "camera one unit nearer"},
+        {"MasterCanvas.ClickButtonZoomOut", "", "camera one unit farther"},
+        {"MasterCanvas.ClickButtonUndo", "", "undo the last stroke, fill or erase"},
+        {"MasterCanvas.ClickButtonRedo", "", "redo"},
+        {"MasterCanvas.GridsOnOff", "", "grid lines on or off"},
+        {"Cape.NewSetup", "layout 0-3", "new design: 0 cape 22x17, 1 cape 64x32, 2 cape 512x256, 3 elytra"},
+        {"Cape.OnClickGridOnOff", "0 or 1", "grid lines off or on"},
+        {"Cape.AutoSave", "", "write autosave.png now"},
+        {"CapeController.ChangeCapTexture", "slot 0-7", "load a catalogue cape from the page shown"},
+        {"CapeController.SetPage", "page", "show catalogue page N (1 to the last)"},
+        {"CapeController.SetLastSelectedCapeSkin", "", "reload the last chosen catalogue cape"},
+        {"CapeController.ChangePickCapeTexture", "file path", "import a cape picture (22x17, 64x32, 512x256)"},
+        {"CapeController.ChangePickElytraTexture", "file path", "import an elytra picture (64x32)"},
+        {"UndoRedoController.Undo", "", "undo"},
+        {"UndoRedoController.Redo", "", "redo"},
+        {"ColorController.SetColor", "RRGGBB[AA]", "set the paint colour"},
+        {"ColorController.OpenColorPicker", "", "open the colour picker"},
+        {"ColorController.CancelColorPicker", "", "close the picker, keeping the paint colour"},
+        {"ColorController.ConfirmColorPicker", "", "close the picker, taking its colour"},
+        {"CameraController.ZoomIn", "", "camera one unit nearer"},
+        {"CameraController.ZoomOut", "", "camera one unit farther"},
+        {"ClothingController.ToggleClothing", "", "show or hide the character's outer layer"},
+        {"BodyPartsController.OpenBodyPartsViewer", "", "open the body-parts panel"},
+        {"BodyPartsController.CloseBodyPartsViewer", "", "close it"},
+        {"BodyPartsViewer.ToggleHead", "", "show or hide the head"},
+        {"BodyPartsViewer.ToggleBody", "", "show or hide the body"},
+        {"BodyPartsViewer.ToggleLeftArm", "", "show or hide the left arm"},
+        {"BodyPartsViewer.ToggleRightArm", "", "show or hide the right arm"},
+        {"BodyPartsViewer.ToggleLeftLeg", "", "show or hide the left leg"},
+        {"BodyPartsViewer.ToggleRightLeg", "", "show or hide the right leg"},
+        {"BodyPartsViewer.ClickButtonOk", "", "close the body-parts panel"},
+    };
+    return list;
+}
+
+void RegisterEditorOperations(Engine::Runtime& runtime, const EditorParts& parts) {
+    auto& registry = runtime.GetService<Engine::OperationRegistry>();
+    auto check = [](Engine::Result<void> added) {
+        if (!added) Engine::Log::Error("{}", added.error().message);
+    };
+    using Main::View::MasterCanvas;
+    MasterCanvas& screen = *parts.masterCanvas;
+    check(registry.Register("MasterCanvas.ClickButtonPencil", screen, &MasterCanvas::ClickButtonPencil));
+    check(registry.Register("MasterCanvas.ClickButtonBucket", screen, &MasterCanvas::ClickButtonBucket));
+    check(registry.Register("MasterCanvas.ClickButtonDropper", screen, &MasterCanvas::ClickButtonDropper));
+    check(registry.Register("MasterCanvas.ClickButtonEraser", screen, &MasterCanvas::ClickButtonEraser));
+    check(registry.Register("MasterCanvas.ClickButtonRotate", screen, &MasterCanvas::ClickButtonRotate));
+    check(registry.Register("MasterCanvas.ClickButtonZoomIn", screen, &MasterCanvas::ClickButtonZoomIn));
+    check(registry.Register("MasterCanvas.ClickButtonZoomOut", screen, &MasterCanvas::ClickButtonZoomOut));
+    check(registry.Register("MasterCanvas.ClickButtonUndo", screen, &MasterCanvas::ClickButtonUndo));
+    check(registry.Register("MasterCanvas.ClickButtonRedo", screen, &MasterCanvas::ClickButtonRedo));
+    check(registry.Register("MasterCanvas.GridsOnOff", screen, std::function<void()>([&screen] {
+                                auto* mark = screen.button_grid
+                                                 ? screen.button_grid->GetComponent<Main::View::CircleButton>()
+                                                 : nullptr;
+                                screen.GridsOnOff(mark);
+                            })));
+
+    Main::View::Cape& cape = *parts.cape;
+    check(registry.Register("Cape.NewSetup", cape, std::function<void(int)>([&cape](int layout) {
+                                cape.NewSetup(Main::View::CapeResolution(layout));
+                            })));
+    check(registry.Register("Cape.OnClickGridOnOff", cape,
+                            std::function<void(int)>([&cape](int on) { cape.OnClickGridOnOff(on != 0); })));
+    check(registry.Register("Cape.AutoSave", cape, &Main::View::Cape::AutoSave));
+
+    CapeController& capes = *parts.capeController;
+    check(registry.Register("CapeController.ChangeCapTexture", capes, &CapeController::ChangeCapTexture));
+    check(registry.Register("CapeController.SetPage", capes, std::function<void(int)>([&capes](int page) {
+                                capes.pageNum = std::clamp(page, capes.minPage, capes.maxPage);
+                            })));
+    check(registry.Register("CapeController.SetLastSelectedCapeSkin", capes, &CapeController::SetLastSelectedCapeSkin));
+    check(registry.Register("CapeController.ChangePickCapeTexture", capes,
+                            std::function<void(const std::string&)>([&capes](const std::string& path) {
+                                if (auto picture = LoadPictureFile(path)) capes.ChangePickCapeTexture(picture);
+                            })));
+    check(registry.Register("CapeController.ChangePickElytraTexture", capes,
+                            std::function<void(const std::string&)>([&capes](const std::string& path) {
+                                if (auto picture = LoadPictureFile(path)) capes.ChangePickElytraTexture(picture);
+                            })));
+
+    using Main::Controller::UndoRedoController;
+    check(registry.Register("UndoRedoController.Undo", *parts.undoRedo, &UndoRedoController::Undo));
+    check(registry.Register("UndoRedoController.Redo", *parts.undoRedo, &UndoRedoController::Redo));
+
+    using Main::Controller::ColorController;
+    ColorController& color = *parts.color;
+    check(registry.Register("ColorController.SetColor", color,
+                            std::function<void(const std::string&)>([&color](const std::string& hex) {
+                                if (auto parsed = ParseHexColor(hex)) {
+                                    color.SetColor(*parsed);
+                                } else {
+                                    Engine::Log::Error("not a colour: '{}' (expected RRGGBB or RRGGBBAA)", hex);
+                                }
+                            })));
+    check(registry.Register("ColorController.OpenColorPicker", color, &ColorController::OpenColorPicker));
+    check(registry.Register("ColorController.CancelColorPicker", color, &ColorController::CancelColorPicker));
+    check(registry.Register("ColorController.ConfirmColorPicker", color, &ColorController::ConfirmColorPicker));
+
+    using Main::Controller::CameraController;
+    check(registry.Register("CameraController.ZoomIn", *parts.camera, &CameraController::ZoomIn));
+    check(registry.Register("CameraController.ZoomOut", *parts.camera, &CameraController::ZoomOut));
+
+    check(registry.Register("ClothingController.ToggleClothing", *parts.clothing,
+                            &Main::Controller::ClothingController::ToggleClothing));
+    using Main::Controller::BodyPartsController;
+    check(registry.Register("BodyPartsController.OpenBodyPartsViewer", *parts.bodyParts,
+                            &BodyPartsController::OpenBodyPartsViewer));
+    check(registry.Register("BodyPartsController.CloseBodyPartsViewer", *parts.bodyParts,
+                            &BodyPartsController::CloseBodyPartsViewer));
+    using Main::View::BodyPartsViewer;
+    BodyPartsViewer& panel = *parts.bodyPartsViewer;
+    check(registry.Register("BodyPartsViewer.ToggleHead", panel, &BodyPartsViewer::ToggleHead));
+    check(registry.Register("BodyPartsViewer.ToggleBody", panel, &BodyPartsViewer::ToggleBody));
+    check(registry.Register("BodyPartsViewer.ToggleLeftArm", panel, &BodyPartsViewer::ToggleLeftArm));
+    check(registry.Register("BodyPartsViewer.ToggleRightArm", panel, &BodyPartsViewer::ToggleRightArm));
+    check(registry.Register("BodyPartsViewer.ToggleLeftLeg", panel, &BodyPartsViewer::ToggleLeftLeg));
+    check(registry.Register("BodyPartsViewer.ToggleRightLeg", panel, &BodyPartsViewer::ToggleRightLeg));
+    check(registry.Register("BodyPartsViewer.ClickButtonOk", panel, &BodyPartsViewer::ClickButtonOk));
+}
+
+}  // namespace Scenes

@@ -1,0 +1,68 @@
+#pragma once
+// What the editor scene's builders hand one another while the scene is put together.
+
+namespace Engine {
+class Runtime;
+}
+namespace Main {
+class Scene;
+namespace Model {
+class RootModel;
+}
+namespace View {
+class RootView;
+class Cape;
+class Character;
+class MasterCanvas;
+class ColorPickerNewCanvas;
+class BodyPartsViewer;
+class NewCharacterCanvas;
+}  // namespace View
+namespace Controller {
+class RootController;
+class UndoRedoController;
+class PencilController;
+class BucketController;
+class EraserController;
+class DropperController;
+class ColorController;
+class CameraController;
+class BodyPartsController;
+class ClothingController;
+}  // namespace Controller
+}  // namespace Main
+class CapeController;
+
+namespace Scenes {
+
+struct EditorParts {
+    Main::Scene* root = nullptr;
+    Main::Model::RootModel* model = nullptr;
+    Main::View::RootView* view = nullptr;
+    Main::Controller::RootController* controller = nullptr;
+    CapeController* capeController = nullptr;
+    Main::Controller::UndoRedoController* undoRedo = nullptr;
+    Main::View::Cape* cape = nullptr;
+    Main::View::Character* character = nullptr;
+    Main::Controller::PencilController* pencil = nullptr;
+    Main::Controller::BucketController* bucket = nullptr;
+    Main::Controller::EraserController* eraser = nullptr;
+    Main::Controller::DropperController* dropper = nullptr;
+    Main::Controller::ColorController* color = nullptr;
+    Main::Controller::CameraController* camera = nullptr;
+    Main::Controller::BodyPartsController* bodyParts = nullptr;
+    Main::Controller::ClothingController* clothing = nullptr;
+    Main::View::MasterCanvas* masterCanvas = nullptr;
+    Main::View::ColorPickerNewCanvas* colorPicker = nullptr;
+    Main::View::BodyPartsViewer* bodyPartsViewer = nullptr;
+    Main::View::NewCharacterCanvas* newCharacter = nullptr;
+};
+
+// The main screen and its panels (the body-parts panel, the colour picker and the new-skin
+// screen start hidden).
+void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts);
+
+// Registers the named operations of EditorOperationList().
+void RegisterEditorOperations(Engine::Runtime& runtime, const EditorParts& parts);
+
+}  // namespace Scenes

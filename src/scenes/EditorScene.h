@@ -1,0 +1,35 @@
+#pragma once
+// The editor scene: its registries and single instances, the camera, the character wearing the
+// cape or the elytra, the tools and controllers, and the main screen with its panels.
+//
+// Body parts are named "<box>.<face>" (faces front, back, right, left, top, bottom):
+//   cape model:      cape.*
+//   elytra model:    elytra.*  (the left wing; the right wing is its mirror image)
+//   character:       head.*, body.*, rightArm.*, leftArm.*, rightLeg.*, leftLeg.*, and the outer
+//                    layer headCloth.*, bodyCloth.*, rightArmCloth.*, leftArmCloth.*,
+//                    rightLegCloth.*, leftLegCloth.*
+// The automation script's point-tile and the state dump use these names.
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/AudioClip.h"
+
+namespace Scenes {
+
+struct EditorOptions {
+    std::shared_ptr<Engine::AudioClip> clickSound;  // none: silent
+};
+
+// Builds the scene inside the caller's build batch (Runtime::RegisterScene does this).
+void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options);
+
+// The operations the scene registers for its controls and for scripts, with what they take.
+struct OperationInfo {
+    const char* name;
+    const char* argument;
+    const char* effect;
+};
+const std::vector<OperationInfo>& EditorOperationList();
+
+}  // namespace Scenes

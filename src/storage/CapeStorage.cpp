@@ -1,0 +1,203 @@
+// The storage side of the cape model: template pictures in the data folder, the restore at start,
+// the files an import writes, and the autosave.
+
+#include <system_error>
+
+#include "core/Cape.h"
+#include "core/RootView.h"
+#include "core/Scene.h"
+#include "core/TextureUtility.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/FileIo.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/TextureRequest.h"
+
+namespace Main::View {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FileExists(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// Encodes and writes the picture; false (logged) on failure.
+bool WritePicture(const Engine::Texture& texture, const fs::path& path) {
+    auto png = texture.EncodeToPNG();
+    if (!png) {
+        Engine::Log::Error("cannot encode {}: {}", path.string(), png.error().message);
+        return false;
+    }
+    if (auto written = Engine::WriteFileAtomic(path, *png); !written) {
+        Engine::Log::Error("cannot write {}: {}", path.string(), written.error().message);
+        return false;
+    }
+    return true;
+}
+
+// Deletes the file; false when it is still there afterwards.
+bool RemoveOld(const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    return !fs::exists(path, error);
+}
+
+}  // namespace
+
+fs::path Cape::PersistentDataPath() const { return runtime().GetService<Engine::Platform>().persistentDataPath(); }
+
+void Cape::Start() {
+    SaveImageOnPersistentDataPathFromResource("cape/p0", "p0.png");
+    SaveImageOnPersistentDataPathFromResource("cape/p1", "p1.png");
+    SaveImageOnPersistentDataPathFromResource("cape/p2", "p2.png");
+    SaveImageOnPersistentDataPathFromResource("cape/p3", "p3.png");
+    StartTask(LoadGalleryPickedTexture("gload.png"));
+    StartTask(LoadGalleryPickedTexturep1("p0.png"));
+    StartTask(LoadGalleryPickedTexturep2("p1.png"));
+    StartTask(LoadGalleryPickedTexturep3("p2.png"));
+    StartTask(LoadGalleryPickedElytraTexturep("p3.png"));
+}
+
+void Cape::SaveImageOnPersistentDataPathFromResource(const std::string& resourceName, const std::string& fileName) {
+    fs::path folder = PersistentDataPath();
+    if (resourceName.empty() || fileName.empty() || folder.empty()) return;
+    fs::path path = folder / fileName;
+    Engine::Log::Info("{}", path.string());
+    if (FileExists(path)) {
+        Engine::Log::Error("File is already there");
+        return;
+    }
+    auto texture = runtime().GetService<Engine::Platform>().resources().LoadTexture(resourceName);
+    if (!texture) {
+        Engine::Log::Info("Texture not found");
+        return;
+    }
+    if (WritePicture(*texture, path)) Engine::Log::Info("Image saved at: {}", path.string());
+}
+
+void Cape::SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName) {
+    fs::path folder = PersistentDataPath();
+    if (fileName.empty() || !resource || folder.empty()) return;
+    fs::path path = folder / fileName;
+    Engine::Log::Info("{}", path.string());
+    if (!RemoveOld(path)) {
+        Engine::Log::Error("File is already there");
+        return;
+    }
+    if (WritePicture(*resource, path)) Engine::Log::Info("Image saved at: {}", path.string());
+}
+
+void Cape::ReplaceTextureInPersistentDataPath(const std::string& fileName, const TexturePtr& newTexture) {
+    fs::path folder = PersistentDataPath();
+    if (fileName.empty() || !newTexture || folder.empty()) return;
+    fs::path path = folder / fileName;
+    Engine::Log::Info("{}", path.string());
+    RemoveOld(path);
+    if (WritePicture(*newTexture, path)) Engine::Log::Info("Image saved at: {}", path.string());
+}
+
+Engine::Task<> Cape::LoadPersistentTexture(std::string fileName, TexturePtr* target, std::string firstLog,
+                                           std::string existLog) {
+    fs::path path = PersistentDataPath() / fileName;
+    if (!firstLog.empty()) Engine::Log::Error("{}{}", firstLog, path.string());
+    if (PersistentDataPath().empty() || !FileExists(path)) {
+        Engine::Log::Error("File Not Exist");
+        co_return;
+    }
+    Engine::Log::Info("{}", existLog);
+    Engine::TextureResult result = co_await Engine::TextureRequest::Get(runtime(), "file://" + path.string());
+    if (!result) {
+        Engine::Log::Error("Failed to load texture: {}", result.error().message);
+        co_return;
+    }
+    *target = *result;
+}
+
+Engine::Task<> Cape::LoadGalleryPickedTexture(std::string textureFileName) {
+    return LoadPersistentTexture(std::move(textureFileName), &galleryPickedTexture, "LoadGalleryPickedTexture",
+                                 "File gload  Exist");
+}
+
+Engine::Task<> Cape::LoadGalleryPickedTexturep1(std::string textureFileName) {
+    return LoadPersistentTexture(std::move(textureFileName), &capeTexture2217, "", "File gload  Exist");
+}
+
+Engine::Task<> Cape::LoadGalleryPickedTexturep2(std::string textureFileName) {
+    return LoadPersistentTexture(std::move(textureFileName), &capeTexture6432, "", "File gload  Exist");
+}
+
+Engine::Task<> Cape::LoadGalleryPickedTexturep3(std::string textureFileName) {
+    return LoadPersistentTexture(std::move(textureFileName), &capeTexture512256, "", "File gload  Exist");
+}
+
+Engine::Task<> Cape::LoadGalleryPickedElytraTexturep(std::string textureFileName) {
+    fs::path path = PersistentDataPath() / textureFileName;
+    return LoadPersistentTexture(std::move(textureFileName), &elytraTexture6432, "LoadGalleryPickedElytraTexturep => ",
+                                 "File gload  Exist" + path.string());
+}
+
+Engine::Task<> Cape::LoadAutoSavedTexture(std::string textureFileName) {
+    return LoadPersistentTexture(std::move(textureFileName), &AutoSavedTexture, "", "File gload  Exist");
+}
+
+Engine::Task<> Cape::InitDefaultSkin() {
+    fs::path folder = PersistentDataPath();
+    if (!folder.empty() && FileExists(folder / "autosave.png")) {
+        co_await LoadAutoSavedTexture("autosave.png");
+        Engine::Log::Info("Do Auto Load");
+        if (!AutoSavedTexture) co_return;
+        int mode = LastMode();
+        if (mode == 0 || mode == 1) {
+            LoadSkinWithTexture(AutoSavedTexture);
+        } else if (mode == 3) {
+            LoadElytraWithTexture(AutoSavedTexture);
+        }
+        co_return;
+    }
+    int mode = LastMode();
+    if (mode == 0) {
+        SetHeaderText("cape 22x17");
+        skin = std::make_shared<Engine::Texture>(22, 17);
+        LoadDefaultCapeSkin();
+    } else if (mode == 3) {
+        SetHeaderText("Elytra 64x32");
+        skin = std::make_shared<Engine::Texture>(24, 22);
+        LoadDefaultElytraSkin();
+    }
+}
+
+void Cape::LoadCapeSkinFromGallery(const TexturePtr& pickedTexture2D) {
+    SaveTexureOnPersistentDataPath(pickedTexture2D, "gload.png");
+    galleryPickedTexture = pickedTexture2D;
+    capeTexture = pickedTexture2D;
+    Paint22x17TextureOnSkin(pickedTexture2D);
+    LogSetColor0();
+    if (skin) colorMaps = skin->GetPixels();
+}
+
+void Cape::LoadCapeSkinFromGallery6432(const TexturePtr& pickedTexture2D) {
+    SaveTexureOnPersistentDataPath(pickedTexture2D, "gload.png");
+    galleryPickedTexture = pickedTexture2D;
+    TexturePtr region = TextureUtility::GetSubTexture(pickedTexture2D.get(), {0, 15}, {22, 17});
+    skin = std::make_shared<Engine::Texture>(22, 17);
+    Engine::Log::Info("LoadCapeSkinFromGallery6432");
+    capeTexture = region;
+    Paint22x17TextureOnSkin(region);
+    LogSetColor0();
+    colorMaps = skin->GetPixels();
+    Engine::Log::Info("LoadCapeSkinFromGallery6432 111 ");
+}
+
+void Cape::AutoSave() { AutoSaveCallBack(PersistentDataPath()); }
+
+void Cape::AutoSaveCallBack(const fs::path& path) {
+    if (path.empty()) return;
+    UpdateSkinFromPixels(CurrentResolution);
+    if (!skin || skin->width() == 0 || skin->height() == 0) return;
+    WritePicture(*skin, path / "autosave.png");
+}
+
+}  // namespace Main::View
