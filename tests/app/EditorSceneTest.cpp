@@ -1,0 +1,93 @@
+// The editor scene as authored: its models' faces map the texture layouts one tile per pixel, the
+// single instances come to life before the cape model that needs them, and every named operation
+// is registered and documented.
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "EditorFixture.h"
+#include "core/CameraController.h"
+#include "storage/Character.h"
+
+namespace {
+
+struct ModelLayout {
+    const char* model;
+    int width, height;  // the texture rectangle the model's faces map into
+    size_t faces;
+    int coveredPixels;  // pixels of the rectangle that some face shows
+};
+
+TEST(EditorScene, FacesCoverTheirTextureOncePerPixel) {
+    EditorFixture editor;
+    editor.Build();
+    const ModelLayout layouts[] = {
+        {"cape", 22, 17, 6, 22 * 17 - 2},
+        {"elytra", 24, 22, 6, 24 * 22 - 8},
+        {"character", 64, 64, 72, 2 * (384 + 352 + 4 * 224)},
+    };
+    for (const ModelLayout& layout : layouts) {
+        std::map<std::pair<int, int>, int> shown;
+        size_t faces = 0;
+        for (auto* part : editor.runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
+            if (part->modelName != layout.model) continue;
+            ++faces;
+            EXPECT_GE(part->skinX, 0) << part->name;
+            EXPECT_GE(part->skinY, 0) << part->name;
+            EXPECT_LE(part->skinX + part->width, layout.width) << part->name;
+            EXPECT_LE(part->skinY + part->height, layout.height) << part->name;
+            for (int i = 0; i < part->width; ++i) {
+                for (int j = 0; j < part->height; ++j) ++shown[{part->skinX + i, part->skinY + j}];
+            }
+        }
+        EXPECT_EQ(faces, layout.faces) << layout.model;
+        EXPECT_EQ(int(shown.size()), layout.coveredPixels) << layout.model;
+        for (const auto& [pixel, count] : shown) {
+            EXPECT_EQ(count, 1) << layout.model << " pixel " << pixel.first << "," << pixel.second;
+        }
+    }
+}
+
+TEST(EditorScene, CapeModelHandsItsPartsToTheUndoControllerAtCreation) {
+    EditorFixture editor;
+    editor.Build();
+    EXPECT_EQ(editor.undo().bodyCapeParts, editor.cape().bodyCapeParts);
+    EXPECT_EQ(editor.undo().bodyelytraParts, editor.cape().bodyelytraParts);
+    EXPECT_EQ(editor.cape().bodyCapeParts.size(), 6u);
+    EXPECT_EQ(editor.cape().bodyelytraParts.size(), 6u);
+    EXPECT_EQ(CapeController::Instance(), editor.parts().capeController);
+    EXPECT_EQ(Main::Controller::UndoRedoController::Instance(), editor.parts().undoRedo);
+}
+
+TEST(EditorScene, CharacterShowsTheDefaultSkinWithTheOuterLayerHidden) {
+    EditorFixture editor;
+    editor.Build();
+    auto steve = editor.runtime.GetService<Engine::Platform>().resources().LoadTexture("Skins/steve");
+    ASSERT_TRUE(steve.ok());
+    auto& face = editor.Part("head.back");
+    for (auto [i, j] : {std::pair{0, 0}, {7, 7}, {3, 5}}) {
+        EXPECT_TRUE(face.GetPixelColor(i, j) == steve->GetPixel(face.skinX + i, face.skinY + j)) << i << "," << j;
+    }
+    EXPECT_FALSE(editor.Part("headCloth.front").gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(editor.Part("body.back").gameObject().ActiveInHierarchy());
+}
+
+TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
+    EditorFixture editor;
+    editor.Build();
+    std::ifstream readme(std::string(DORVANE_SOURCE_ASSETS_DIR) + "/../README.md");
+    std::stringstream text;
+    text << readme.rdbuf();
+    std::set<std::string> listed;
+    for (const auto& operation : Scenes::EditorOperationList()) {
+        listed.insert(operation.name);
+        EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
+            << operation.name << " is not in the README";
+    }
+    auto registered = editor.runtime.GetService<Engine::OperationRegistry>().Names();
+    EXPECT_EQ(std::set<std::string>(registered.begin(), registered.end()), listed);
+}
+
+}  // namespace
