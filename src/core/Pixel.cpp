@@ -30,7 +30,7 @@ void Pixel::SetDefaultColor(Engine::Color color) {
 }
 
 void Pixel::RandomColor() {
-    static thread_local std::mt19937 engine{std::random_device{}()};
+    std::minstd_rand engine{std::random_device{}()};
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     float red = unit(engine);
     float green = unit(engine);

@@ -265,6 +265,9 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     parts.dropper = &addTool.operator()<DropperController>("Dropper");
     parts.camera = &AddObjectWith<CameraController>(runtime, "OrbitCamera", &controllers);
     parts.camera->Cam = &camera;
+    // A mouse reports many more pixels per gesture than a finger on a phone: at the starting
+    // distance a drag of 10 pixels turns the camera 4 degrees either way.
+    parts.camera->xSpeed = 20.0f;
     parts.bodyParts = &AddObjectWith<BodyPartsController>(runtime, "BodyParts", &controllers);
     parts.clothing = &AddObjectWith<ClothingController>(runtime, "Clothing", &controllers);
     AddObjectWith<AutoSaveController>(runtime, "AutoSave", &controllers);
