@@ -1,11 +1,13 @@
 #include "engine/platform/FileIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
@@ -195,6 +197,26 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const 
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {
     return WriteFileAtomic(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(path.parent_path().empty() ? "." : path.parent_path(), error);
+    if (error) return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        // ".<name>.tmp-<pid>-<n>"
+        std::string rest = name.substr(prefix.size());
+        char* end = nullptr;
+        long pid = std::strtol(rest.c_str(), &end, 10);
+        if (end == rest.c_str() || *end != '-' || pid <= 0) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        if (std::filesystem::remove(entry.path(), error)) ++removed;
+    }
+    return removed;
 }
 
 Result<void> CreateParentFolders(const std::filesystem::path& path) {

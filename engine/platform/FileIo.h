@@ -26,6 +26,9 @@ Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t 
 // On failure the old file is untouched and no temporary file is left behind.
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+// Removes the temporary files that WriteFileAtomic calls for this path left behind in processes
+// that were killed mid-write (those of running processes stay). Returns how many went.
+int RemoveLeftoverTemporaries(const std::filesystem::path& path);
 
 // Creates the folders above path that are missing.
 Result<void> CreateParentFolders(const std::filesystem::path& path);

@@ -38,18 +38,17 @@ bool WritePicture(const Engine::Texture& texture, const fs::path& path) {
     return true;
 }
 
-// Deletes the file; false when it is still there afterwards.
-bool RemoveOld(const fs::path& path) {
-    std::error_code error;
-    fs::remove(path, error);
-    return !fs::exists(path, error);
-}
+// The files this model writes; a kill mid-write can leave a temporary sibling of each.
+constexpr const char* kWrittenFiles[] = {"autosave.png", "gload.png", "p0.png", "p1.png", "p2.png", "p3.png"};
 
 }  // namespace
 
 fs::path Cape::PersistentDataPath() const { return runtime().GetService<Engine::Platform>().persistentDataPath(); }
 
 void Cape::Start() {
+    if (fs::path folder = PersistentDataPath(); !folder.empty()) {
+        for (const char* name : kWrittenFiles) Engine::RemoveLeftoverTemporaries(folder / name);
+    }
     SaveImageOnPersistentDataPathFromResource("cape/p0", "p0.png");
     SaveImageOnPersistentDataPathFromResource("cape/p1", "p1.png");
     SaveImageOnPersistentDataPathFromResource("cape/p2", "p2.png");
@@ -83,10 +82,7 @@ void Cape::SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std:
     if (fileName.empty() || !resource || folder.empty()) return;
     fs::path path = folder / fileName;
     Engine::Log::Info("{}", path.string());
-    if (!RemoveOld(path)) {
-        Engine::Log::Error("File is already there");
-        return;
-    }
+    // The new picture replaces the old one in a single step, so a crash leaves one of the two.
     if (WritePicture(*resource, path)) Engine::Log::Info("Image saved at: {}", path.string());
 }
 
@@ -95,7 +91,6 @@ void Cape::ReplaceTextureInPersistentDataPath(const std::string& fileName, const
     if (fileName.empty() || !newTexture || folder.empty()) return;
     fs::path path = folder / fileName;
     Engine::Log::Info("{}", path.string());
-    RemoveOld(path);
     if (WritePicture(*newTexture, path)) Engine::Log::Info("Image saved at: {}", path.string());
 }
 

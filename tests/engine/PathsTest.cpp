@@ -5,9 +5,11 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -297,4 +299,29 @@ TEST(PathsFileIoDeathTest, FailedWriteLeavesTheOldFileIntact) {
 
     EXPECT_EQ(ReadAll(target), old);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"settings.json"});
+}
+
+TEST(PathsFileIo, LeftoversOfKilledWritesAreRemovedOthersKept) {
+    TempFolder folder;
+    const auto target = folder.Path() / "autosave.png";
+    WriteText(target, "picture");
+    // A process that has ended: a child that exited at once.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ::waitpid(gone, &status, 0);
+    const std::string dead = ".autosave.png.tmp-" + std::to_string(gone) + "-0";
+    const std::string alive = ".autosave.png.tmp-" + std::to_string(::getpid()) + "-3";
+    for (const std::string& name : {dead, alive, std::string(".other.png.tmp-") + std::to_string(gone) + "-0",
+                                     std::string(".autosave.png.tmp-x")}) {
+        WriteText(folder.Path() / name, "partial");
+    }
+
+    EXPECT_EQ(Engine::RemoveLeftoverTemporaries(target), 1);
+    auto names = Names(folder.Path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), dead), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), alive), 1) << "a running writer keeps its file";
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(ReadAll(target), "picture");
 }
