@@ -16,6 +16,9 @@ set(EXPECT_EXIT 1)
 foreach(case "call No.SuchOperation|s.txt:2: unknown operation: No.SuchOperation"
              "tap-widget NoSuchWidget|s.txt:2: no visible widget named 'NoSuchWidget'"
              "point-tile cape 0 0|s.txt:2: no part named 'cape'"
+             "point-tile cape.front 10 0|s.txt:2: part 'cape.front' has no tile \\[10, 0\\]"
+             "call Cape.NewSetup three|s.txt:2: Cape.NewSetup takes an integer, given \"three\""
+             "call MasterCanvas.ClickButtonUndo 1|s.txt:2: MasterCanvas.ClickButtonUndo takes no argument"
              "screenshot shot.png|s.txt:2: screenshots need the window")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 line)

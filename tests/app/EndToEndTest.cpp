@@ -1,0 +1,318 @@
+// The real dorvane binary, started the way a user or a script host starts it, with every folder
+// it writes to inside the test's own folder.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/Texture.h"
+#include "engine/platform/FileIo.h"
+#include "engine/platform/Resources.h"
+#include "support/TempFolder.h"
+
+#ifndef DORVANE_BINARY
+#error "the end-to-end tests run the dorvane binary"
+#endif
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// One start of the binary in the folder `work`, which holds its settings file, data, gallery and
+// external-storage folders, HOME and XDG folders; stdout and stderr go to work/out.txt and
+// work/err.txt.
+class DorvaneProcess {
+public:
+    DorvaneProcess(const fs::path& work, const std::vector<std::string>& extraArguments) : work(work) {
+        fs::create_directories(work);
+        if (!fs::exists(work / "settings.json")) WriteText(work / "settings.json", "{}\n");
+        std::vector<std::string> arguments = {DORVANE_BINARY,
+                                              "--settings",
+                                              (work / "settings.json").string(),
+                                              "--data-dir",
+                                              (work / "data").string(),
+                                              "--gallery-dir",
+                                              (work / "gallery").string(),
+                                              "--external-storage",
+                                              (work / "external").string()};
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+
+        std::vector<std::string> environment = {
+            "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "HOME=" + (work / "home").string(),
+            "XDG_DATA_HOME=" + (work / "xdg-data").string(), "XDG_CONFIG_HOME=" + (work / "xdg-config").string()};
+        for (char** entry = environ; *entry; ++entry) {
+            std::string variable = *entry;
+            std::string name = variable.substr(0, variable.find('='));
+            if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "HOME" && name != "XDG_DATA_HOME" &&
+                name != "XDG_CONFIG_HOME" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
+                environment.push_back(variable);
+        }
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        // Run in `work`, so a script's relative file names land there.
+        posix_spawn_file_actions_addchdir_np(&files, work.c_str());
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (work / "out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (work / "err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv = Pointers(arguments);
+        std::vector<char*> envp = Pointers(environment);
+        int spawned = posix_spawn(&pid, DORVANE_BINARY, &files, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(spawned, 0) << "cannot start " << DORVANE_BINARY;
+        if (spawned != 0) pid = -1;
+    }
+    ~DorvaneProcess() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    DorvaneProcess(const DorvaneProcess&) = delete;
+    DorvaneProcess& operator=(const DorvaneProcess&) = delete;
+
+    // The exit code; -1 when it did not end in time (it is then killed) or ended by a signal.
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (pid > 0) {
+            int status = 0;
+            pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "dorvane did not end within " << limit.count() << " s";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+
+    // SIGKILL, as a crash or a power cut would end it; false if it had already ended.
+    bool Kill() {
+        if (pid <= 0) return false;
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // Until stderr shows the text (a log line); false when the process ended or time ran out first.
+    bool WaitForOutput(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (Stderr().find(text) == std::string::npos) {
+            if (pid <= 0 || std::chrono::steady_clock::now() > end) return false;
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return Stderr().find(text) != std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    std::string Stdout() const { return TempFolder::ReadAll(work / "out.txt"); }
+    std::string Stderr() const { return TempFolder::ReadAll(work / "err.txt"); }
+
+private:
+    static std::vector<char*> Pointers(std::vector<std::string>& strings) {
+        std::vector<char*> pointers;
+        for (std::string& s : strings) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+    static void WriteText(const fs::path& file, const std::string& content) {
+        ASSERT_TRUE(Engine::WriteFileAtomic(file, content).ok()) << file;
+    }
+
+    fs::path work;
+    pid_t pid = -1;
+};
+
+json ReadJson(const fs::path& file) {
+    std::string text = TempFolder::ReadAll(file);
+    json parsed = json::parse(text, nullptr, false);
+    EXPECT_FALSE(parsed.is_discarded()) << file << " is not JSON:\n" << text;
+    return parsed.is_discarded() ? json::object() : parsed;
+}
+
+// A PNG file, texture row 0 (the bottom) first; an error when it does not decode.
+Engine::Result<Engine::DecodedImage> ReadPicture(const fs::path& file) {
+    auto bytes = Engine::ReadFile(file, size_t{1} << 24);
+    if (!bytes) return bytes.error();
+    return Engine::DecodePng(*bytes, {}, Engine::RowOrder::BottomUp);
+}
+
+std::string Hex(Engine::Color32 c) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
+    return text;
+}
+
+std::string Hex(const Engine::DecodedImage& image, int x, int y) {
+    const uint8_t* p = image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 4;
+    return Hex(Engine::Color32(p[0], p[1], p[2], p[3]));
+}
+
+const json* FindPart(const json& state, const std::string& name) {
+    if (!state.contains("bodyParts")) return nullptr;
+    for (const json& part : state["bodyParts"]) {
+        if (part.value("name", "") == name) return &part;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(EndToEnd, ScriptPaintsUndoesRedoesAndSwitchesToTheElytra) {
+    TempFolder work;
+    // A stroke from tile [2, 3] to [6, 3] and on to [6, 9] of the cape's outer face.
+    work.Write("s.txt",
+               "frames 2\n"
+               "call MasterCanvas.ClickButtonEraser\n"
+               "tap-widget buttonPencil\n"
+               "call ColorController.SetColor FF0000\n"
+               "point-tile cape.front 2 3\n"
+               "press\n"
+               "point-tile cape.front 6 3\n"
+               "point-tile cape.front 6 9\n"
+               "release\n"
+               "dump painted.json\n"
+               "call MasterCanvas.ClickButtonUndo\n"
+               "dump undone.json\n"
+               "call MasterCanvas.ClickButtonRedo\n"
+               "dump redone.json\n"
+               "wait 1.2\n"
+               "call Cape.NewSetup 3\n"
+               "dump elytra.json\n"
+               "quit\n");
+    DorvaneProcess run(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+    ASSERT_EQ(run.Wait(), 0) << run.Stderr();
+
+    const struct {
+        const char* file;
+        size_t undo;
+        size_t redo;
+    } stacks[] = {{"painted.json", 2, 0}, {"undone.json", 1, 1}, {"redone.json", 2, 0}, {"elytra.json", 0, 0}};
+    for (const auto& expected : stacks) {
+        SCOPED_TRACE(expected.file);
+        json state = ReadJson(work.Path() / expected.file);
+        EXPECT_EQ(state.value("tool", ""), "pencil");
+        EXPECT_EQ(state.value("undo", size_t(99)), expected.undo);
+        EXPECT_EQ(state.value("redo", size_t(99)), expected.redo);
+        EXPECT_EQ(state.value("scene", ""), "Editor");
+    }
+    json painted = ReadJson(work.Path() / "painted.json");
+    EXPECT_EQ(painted["currentColor"], json({1.0, 0.0, 0.0, 1.0}));
+    EXPECT_EQ(painted.value("LastMode", -1), 0);
+    EXPECT_EQ(painted.value("header", ""), "cape 22x17");
+
+    json elytra = ReadJson(work.Path() / "elytra.json");
+    EXPECT_EQ(elytra.value("LastMode", -1), 3);
+    EXPECT_EQ(elytra.value("CurrentResolution", -1), 3);
+    EXPECT_EQ(elytra.value("header", ""), "Elytra 64x32");
+    ASSERT_TRUE(elytra.contains("orbitCamera"));
+    for (const char* key : {"x", "y", "distance"}) EXPECT_TRUE(elytra["orbitCamera"][key].is_number()) << key;
+    EXPECT_TRUE(elytra["orbitCamera"]["isAbleToRotate"].is_boolean());
+    EXPECT_EQ(elytra["orbitCamera"].value("distance", 0.0), 10.0);
+    const struct {
+        const char* name;
+        const char* model;
+        int skinX, skinY, width, height;
+        bool shown;
+    } parts[] = {{"cape.front", "cape", 1, 0, 10, 16, false},
+                 {"cape.bottom", "cape", 11, 16, 10, 1, false},
+                 {"elytra.back", "elytra", 14, 0, 10, 20, true},
+                 {"elytra.top", "elytra", 2, 20, 10, 2, true},
+                 {"head.front", "character", 8, 48, 8, 8, true}};
+    for (const auto& expected : parts) {
+        SCOPED_TRACE(expected.name);
+        const json* part = FindPart(elytra, expected.name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->value("model", ""), expected.model);
+        EXPECT_EQ(part->value("skinX", -1), expected.skinX);
+        EXPECT_EQ(part->value("skinY", -1), expected.skinY);
+        EXPECT_EQ(part->value("width", -1), expected.width);
+        EXPECT_EQ(part->value("height", -1), expected.height);
+        EXPECT_EQ(part->value("shown", !expected.shown), expected.shown);
+    }
+
+    // Saved during the wait, after the redo: the stroke is in it, the rest is the start's cape.
+    auto saved = ReadPicture(work.Path() / "data" / "autosave.png");
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    ASSERT_EQ(saved->width, 22);
+    ASSERT_EQ(saved->height, 17);
+    auto catalogue = Engine::Resources({DORVANE_SOURCE_ASSETS_DIR}).LoadTexture("catalogue/0");
+    ASSERT_TRUE(catalogue.ok());
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 16; ++j) {
+            bool stroke = (j == 3 && i >= 2 && i <= 6) || (i == 6 && j >= 3 && j <= 9);
+            EXPECT_EQ(Hex(*saved, 1 + i, j), stroke ? "FF0000FF" : Hex(catalogue->GetPixel32(1 + i, j)))
+                << "cape.front [" << i << ", " << j << "]";
+        }
+    }
+}
+
+TEST(EndToEnd, AutosaveSurvivesAKillAtAnyMoment) {
+    // Strokes of changing colours with waits between them, so autosaves keep coming with new
+    // content, then frames until the kill.
+    std::string script = "frames 2\n";
+    for (int n = 0; n < 400; ++n) {
+        char lines[200];
+        std::snprintf(lines, sizeof lines,
+                      "call ColorController.SetColor %02X%02X%02X\n"
+                      "point-tile cape.front %d %d\npress\npoint-tile cape.front %d %d\nrelease\nwait 0.3\n",
+                      (n * 37) % 256, (n * 91) % 256, (n * 53) % 256, n % 10, n % 16, (n + 5) % 10, (n + 7) % 16);
+        script += lines;
+    }
+    script += "frames 100000000\n";
+    TempFolder work;
+    work.Write("s.txt", script);
+
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delayMs(50, 600);
+    int withAutosave = 0;
+    for (int run = 0; run < 10; ++run) {
+        int delay = delayMs(random);
+        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+        {
+            DorvaneProcess process(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+            // Counted from the scene's start, so a slow start-up (a sanitizer build) does not eat the delay.
+            ASSERT_TRUE(process.WaitForOutput("Scene loaded: Editor")) << process.Stderr();
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            ASSERT_TRUE(process.Kill()) << "dorvane ended before the kill:\n" << process.Stderr();
+        }
+        fs::path file = work.Path() / "data" / "autosave.png";
+        if (!fs::exists(file)) continue;
+        ++withAutosave;
+        auto saved = ReadPicture(file);
+        ASSERT_TRUE(saved.ok()) << "autosave.png does not decode: " << saved.error().message;
+        EXPECT_EQ(saved->width, 22);
+        EXPECT_EQ(saved->height, 17);
+    }
+    // Without any autosave written the runs above would have shown nothing.
+    EXPECT_GT(withAutosave, 0);
+}
