@@ -210,8 +210,9 @@ def blank_cape():
     return Design(CAPE_BOX, plain(PAPER), plain(PAPER_BACK), PAPER_EDGE)
 
 
+# A wing's outer face is the net's back (the front faces the wearer's back), unlike the cape's.
 def blank_wing():
-    return Design(WING_BOX, plain(PAPER, 10, 20), plain(PAPER_BACK, 10, 20), PAPER_EDGE)
+    return Design(WING_BOX, plain(PAPER_BACK, 10, 20), plain(PAPER, 10, 20), PAPER_EDGE)
 
 
 # The default elytra: a feathered wing, dusk violet.
@@ -262,7 +263,7 @@ def wing_edge(face, x, y):
 
 
 def default_wing():
-    return Design(WING_BOX, grid(10, 20, feathers(7, 20)), grid(10, 20, wing_back), wing_edge)
+    return Design(WING_BOX, grid(10, 20, wing_back), grid(10, 20, feathers(7, 20)), wing_edge)
 
 
 def default_cape():

@@ -200,7 +200,9 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
 }
 
 int RemoveLeftoverTemporaries(const std::filesystem::path& path) {
-    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    std::string prefix = ".";
+    prefix += path.filename().string();
+    prefix += ".tmp-";
     std::error_code error;
     std::filesystem::directory_iterator entries(path.parent_path().empty() ? "." : path.parent_path(), error);
     if (error) return 0;

@@ -179,11 +179,14 @@ void BuildCapeModels(Engine::Runtime& runtime, Main::View::Cape& cape, const Fac
     wingFaces.itemindex = 1;
     wingFaces.grids = &cape.GridObjects;
     SceneObject& wings = Child(runtime, "wings", elytraObject.transform());
-    SceneObject& leftWing = Child(runtime, "leftWing", wings.transform(), Px(5, 24 + kFeetY, kBackZ),
+    // The painted wing hangs one pixel outside its mirror image, where they cross at the spine,
+    // so all of its outer face can be seen and reached.
+    SceneObject& leftWing = Child(runtime, "leftWing", wings.transform(), Px(5, 24 + kFeetY, kBackZ + 1.0f),
                                   Degrees(15.0f, {0, 0, 1}) * Degrees(-15.0f, {1, 0, 0}));
     SceneObject& wingBox = Child(runtime, "wingBox", leftWing.transform(), Px(-10, -20, 0));
     BuildBoxFaces(runtime, wingBox.transform(), {"elytra", 10, 20, 2, 0, 0}, wingFaces);
     SceneObject& rightWing = Child(runtime, "rightWing", elytraObject.transform());
+    rightWing.transform().SetLocalPosition(Px(0, 0, -1.0f));
     rightWing.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     rightWing.AddComponent<MirroredCopy>().source = &wings.transform();
 
