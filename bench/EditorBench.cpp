@@ -1,0 +1,293 @@
+// What the editor's own work costs, headless (no drawing): an idle frame and a pencil frame with
+// every model's tiles built, writing the tiles back into the working texture, an undo record,
+// one autosave, and a start up to the first frame.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "core/BodyPart.h"
+#include "core/Cape.h"
+#include "core/ColorController.h"
+#include "core/Pixel.h"
+#include "core/UndoRedoController.h"
+#include "engine/core/Log.h"
+#include "engine/core/OperationRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/gfx/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/SettingsStore.h"
+#include "scenes/EditorParts.h"
+#include "scenes/EditorScene.h"
+#include "scenes/EditorStateReport.h"
+#include "storage/AutoSaveController.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The app logs every load and save; at benchmark rates that would be what gets measured.
+class QuietLog {
+public:
+    QuietLog() : wasEnabled(Engine::Log::IsEnabled()) { Engine::Log::SetEnabled(false); }
+    ~QuietLog() { Engine::Log::SetEnabled(wasEnabled); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    bool wasEnabled;
+};
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path path;
+};
+
+// The editor as the app starts it, in its own data folder with settings in memory and the
+// source tree's built-in pictures.
+class Editor {
+public:
+    explicit Editor(const std::filesystem::path& dataFolder)
+        : store(Engine::SettingsStore::OpenInMemory()), input(runtime.GetService<Engine::Input>()) {
+        auto& platform = runtime.GetService<Engine::Platform>();
+        platform.SetPrefs(&store);
+        platform.SetPersistentDataPath(dataFolder);
+        platform.SetResources(Engine::Resources({DORVANE_SOURCE_ASSETS_DIR}));
+    }
+
+    void Build() {
+        Engine::Runtime::Batch batch(runtime);
+        Scenes::BuildEditor(runtime, {});
+    }
+
+    // Every model's tiles exist (the elytra builds its tiles when first shown), the cape is
+    // shown again, and the load tasks of the start have finished.
+    void BuildAllModels() {
+        Build();
+        runtime.RunFrames(3, kFrame);
+        Call("Cape.NewSetup", 3);
+        runtime.RunFrames(2, kFrame);
+        Call("Cape.NewSetup", 0);
+        runtime.RunFrames(2, kFrame);
+    }
+
+    // The autosave timer would land in one frame of every sixty; it is measured on its own.
+    void StopAutoSaveTimer() {
+        if (auto* autoSave = runtime.FindObjectOfType<Main::Controller::AutoSaveController>(true)) {
+            autoSave->CancelInvoke();
+        }
+    }
+
+    void Call(const std::string& operation, Engine::OperationArgument argument = {}) {
+        (void)runtime.GetService<Engine::OperationRegistry>().Call(operation, argument);
+    }
+
+    Scenes::EditorParts& parts() { return runtime.FindObjectOfType<Scenes::EditorStateReport>(true)->parts; }
+
+    Main::View::BodyPart* Part(const std::string& name) {
+        for (auto* part : runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
+            if (part->name == name) return part;
+        }
+        return nullptr;
+    }
+
+    std::optional<glm::vec2> ScreenPoint(const Main::View::BodyPart& part, int i, int j) {
+        auto centre = part.TileWorldCenter(i, j);
+        Engine::Camera* camera = Engine::Camera::Main(runtime);
+        if (!centre || !camera) return std::nullopt;
+        glm::vec3 screen = camera->WorldToScreenPoint(*centre);
+        return glm::vec2(screen.x, screen.y);
+    }
+
+    Engine::Runtime runtime;
+    Engine::SettingsStore store;
+    Engine::ScriptedInput input;
+};
+
+// Built once per benchmark: the scene with all models, the cape shown, autosave timer stopped.
+struct ReadyEditor {
+    QuietLog quiet;
+    ScratchFolder folder;
+    Editor editor{folder.path};
+
+    ReadyEditor() {
+        editor.BuildAllModels();
+        editor.StopAutoSaveTimer();
+    }
+
+    bool Ready(benchmark::State& state) {
+        if (folder.path.empty()) {
+            state.SkipWithError("no scratch folder");
+            return false;
+        }
+        auto* elytra = editor.Part("elytra.back");
+        if (!editor.Part("cape.front") || !editor.Part("cape.front")->HasPixelsData() || !elytra ||
+            !elytra->HasPixelsData()) {
+            state.SkipWithError("the models have no tiles (assets missing?)");
+            return false;
+        }
+        return true;
+    }
+};
+
+void BM_EditorFrameIdle(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    for (auto _ : state) ready.editor.runtime.Step(kFrame);
+}
+BENCHMARK(BM_EditorFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The pencil held down and moving one tile a frame across the cape's outer face, row by row
+// back and forth: each frame casts the pointer ray and paints the tiles from the last one.
+void BM_EditorFramePencilStroke(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    Editor& editor = ready.editor;
+    Main::View::BodyPart& face = *editor.Part("cape.front");
+    std::vector<glm::vec2> path;
+    for (int j = 0; j < face.height; ++j) {
+        for (int k = 0; k < face.width; ++k) {
+            int i = j % 2 == 0 ? k : face.width - 1 - k;
+            if (auto at = editor.ScreenPoint(face, i, j)) path.push_back(*at);
+        }
+    }
+    if (path.size() != size_t(face.width * face.height)) {
+        state.SkipWithError("a tile of cape.front has no screen point");
+        return;
+    }
+    auto* colors = editor.parts().color;
+    const Engine::Color paints[] = {{0.9f, 0.2f, 0.1f, 1.0f}, {0.1f, 0.5f, 0.9f, 1.0f}};
+    if (colors) colors->SetColor(paints[0]);
+    editor.input.Press(path.front());
+    editor.runtime.Step(kFrame);
+    size_t n = 1;
+    int pass = 0;
+    for (auto _ : state) {
+        if (n == path.size()) {
+            // Back along the same path in the other colour, so every frame paints a change.
+            std::reverse(path.begin(), path.end());
+            n = 1;
+            if (colors) colors->SetColor(paints[++pass % 2]);
+        }
+        editor.input.Move(path[n++]);
+        editor.runtime.Step(kFrame);
+    }
+    editor.input.Release();
+    editor.runtime.Step(kFrame);
+    // Once the path has been walked, every tile of the face shows one of the paints.
+    if (state.iterations() >= int64_t(path.size())) {
+        for (int i = 0; i < face.width; ++i) {
+            for (int j = 0; j < face.height; ++j) {
+                Engine::Color c = face.GetPixelColor(i, j);
+                if (!(c == paints[0] || c == paints[1])) {
+                    state.SkipWithError("the pencil did not paint every tile of the path");
+                    return;
+                }
+            }
+        }
+    }
+}
+BENCHMARK(BM_EditorFramePencilStroke)->Unit(benchmark::kMicrosecond);
+
+void BM_CapeUpdateSkinFromPixels(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    auto resolution = Main::View::CapeResolution(state.range(0));
+    Main::View::Cape& cape = *ready.editor.parts().cape;
+    for (auto _ : state) {
+        cape.UpdateSkinFromPixels(resolution);
+        benchmark::DoNotOptimize(cape.colorMaps.data());
+    }
+    state.SetLabel(resolution == Main::View::CapeResolution::Elytra6432 ? "Elytra6432" : "C2217");
+}
+BENCHMARK(BM_CapeUpdateSkinFromPixels)
+    ->Arg(int(Main::View::CapeResolution::C2217))
+    ->Arg(int(Main::View::CapeResolution::Elytra6432))
+    ->Unit(benchmark::kMicrosecond);
+
+// 0: onto an empty stack (read the tiles, push); 1: the tiles as last recorded (read, compare
+// equal, no push).
+void BM_UndoSaveSkinSnapshot(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    auto& undo = *ready.editor.parts().undoRedo;
+    const bool unchanged = state.range(0) == 1;
+    undo.InitStacks();
+    undo.SaveSkinSnapshot();
+    for (auto _ : state) {
+        if (!unchanged) undo.InitStacks();
+        undo.SaveSkinSnapshot();
+    }
+    if (undo.leftStack.size() != 1) state.SkipWithError("unexpected undo stack");
+    state.SetLabel(unchanged ? "unchanged" : "pushed");
+}
+BENCHMARK(BM_UndoSaveSkinSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Write-back of the tiles, PNG encoding and the atomic write with its syncs.
+void BM_CapeAutoSave(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    Main::View::Cape& cape = *ready.editor.parts().cape;
+    for (auto _ : state) cape.AutoSave();
+    if (!std::filesystem::exists(ready.folder.path / "autosave.png")) state.SkipWithError("no autosave.png written");
+}
+BENCHMARK(BM_CapeAutoSave)->Unit(benchmark::kMicrosecond);
+
+// Building the scene and its first frame. 0: a first start (empty data folder: the templates
+// are copied in); 1: a start that finds the templates and an autosave.
+void BM_EditorStartToFirstFrame(benchmark::State& state) {
+    QuietLog quiet;
+    const bool returning = state.range(0) == 1;
+    ScratchFolder previous;
+    if (returning) {
+        Editor first(previous.path);
+        first.Build();
+        first.runtime.RunFrames(3, kFrame);
+        first.parts().cape->AutoSave();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<ScratchFolder>();
+        if (returning) {
+            std::filesystem::copy(previous.path, folder->path, std::filesystem::copy_options::recursive);
+        }
+        auto editor = std::make_unique<Editor>(folder->path);
+        state.ResumeTiming();
+
+        editor->Build();
+        editor->runtime.Step(kFrame);
+
+        state.PauseTiming();
+        if (!editor->Part("cape.front") || !editor->Part("cape.front")->HasPixelsData()) {
+            state.SkipWithError("the cape has no tiles after the first frame");
+        }
+        editor.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(returning ? "returning" : "first start");
+}
+BENCHMARK(BM_EditorStartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,261 @@
+// What a person sees of the editor in a real window (drawn offscreen, no display needed): the
+// cape's tiles where they project and in their colours, a pencil stroke, the elytra in place of
+// the cape, the header and the pencil's selection ring. Regions are sampled with a tolerance.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <glm/trigonometric.hpp>
+
+#include "EditorFixture.h"
+#include "engine/backend/GuiBackend.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/MasterCanvas.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// "[i, j]"
+std::string TileName(int i, int j) {
+    std::string name = "[";
+    name += std::to_string(i);
+    name += ", ";
+    name += std::to_string(j);
+    name += "]";
+    return name;
+}
+
+int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+Rgb ToRgb(Engine::Color color) {
+    Engine::Color32 c = color.ToColor32();
+    return {c.r, c.g, c.b};
+}
+
+const Engine::Color kAccentRing{0.23f, 0.60f, 0.85f, 1.0f};
+
+class EditorScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Engine::BackendOptions options;
+        options.vsync = false;
+        auto created = Engine::GuiBackend::Create(options);
+        if (!created) GTEST_SKIP() << "no GL context: " << created.error().message;
+        backend = std::move(*created);
+        backend->Attach(editor.runtime);
+        editor.Build(3);
+    }
+
+    // One frame, drawn and read back.
+    void Frame() {
+        editor.runtime.Step(EditorFixture::kFrame);
+        auto captured = backend->CaptureFrame();
+        ASSERT_TRUE(captured.ok()) << captured.error().message;
+        frame = std::move(*captured);
+        backend->Present();
+    }
+
+    // The pixel at a point in screen pixels with the origin at the bottom-left.
+    static Rgb PixelOf(const Engine::DecodedImage& image, glm::vec2 p) {
+        int x = int(p.x), y = image.height - 1 - int(p.y);
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+            ADD_FAILURE() << "outside the frame: " << p.x << "," << p.y;
+            return {-999, -999, -999};
+        }
+        const uint8_t* px = image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 4;
+        return {px[0], px[1], px[2]};
+    }
+    Rgb At(glm::vec2 p) const { return PixelOf(frame, p); }
+
+    static void ExpectColor(Rgb seen, Engine::Color want, const std::string& what, int tolerance = 3) {
+        Rgb w = ToRgb(want);
+        EXPECT_NEAR(seen.r, w.r, tolerance) << what;
+        EXPECT_NEAR(seen.g, w.g, tolerance) << what;
+        EXPECT_NEAR(seen.b, w.b, tolerance) << what;
+    }
+
+    // The opaque tiles of the face that do not show their colour at their projected centre;
+    // `checked` counts the opaque tiles.
+    std::vector<std::string> TilesNotShown(const std::string& part, int& checked) {
+        Main::View::BodyPart& face = editor.Part(part);
+        std::vector<std::string> wrong;
+        checked = 0;
+        for (int i = 0; i < face.width; ++i) {
+            for (int j = 0; j < face.height; ++j) {
+                Engine::Color colour = editor.TileColor(part, i, j);
+                if (colour.a < 1.0f) continue;
+                ++checked;
+                Rgb seen = At(editor.ScreenPoint(part, i, j)), want = ToRgb(colour);
+                if (std::abs(seen.r - want.r) > 3 || std::abs(seen.g - want.g) > 3 || std::abs(seen.b - want.b) > 3) {
+                    wrong.push_back(TileName(i, j));
+                }
+            }
+        }
+        return wrong;
+    }
+
+    void ExpectWholeFaceShown(const std::string& part, int tiles) {
+        int checked = 0;
+        std::vector<std::string> wrong = TilesNotShown(part, checked);
+        EXPECT_EQ(checked, tiles) << part << ": opaque tiles";
+        EXPECT_THAT(wrong, ::testing::IsEmpty()) << part << ": tiles not shown in their colour";
+    }
+
+    // Pixels of the whole frame within the tolerance of the colour.
+    int CountColor(Engine::Color color, int tolerance = 6) const {
+        Rgb want = ToRgb(color);
+        int count = 0;
+        for (size_t n = 0; n + 3 < frame.rgba.size(); n += 4) {
+            Rgb p{frame.rgba[n], frame.rgba[n + 1], frame.rgba[n + 2]};
+            if (Distance(p, want) <= tolerance) ++count;
+        }
+        return count;
+    }
+
+    Engine::Rect ScreenRectOf(const char* name) {
+        Engine::SceneObject* object = editor.runtime.Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        auto* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
+        return rect ? rect->GetScreenRect() : Engine::Rect();
+    }
+
+    // Points on a circle around the widget's centre, at `radius` times its width.
+    std::vector<glm::vec2> AroundWidget(const char* name, float radius) {
+        Engine::Rect rect = ScreenRectOf(name);
+        std::vector<glm::vec2> points;
+        for (int k = 0; k < 12; ++k) {
+            float angle = glm::radians(30.0f * float(k) + 15.0f);
+            points.push_back(rect.center() + rect.width * radius * glm::vec2(std::cos(angle), std::sin(angle)));
+        }
+        return points;
+    }
+
+    std::unique_ptr<Engine::GuiBackend> backend;
+    EditorFixture editor;
+    Engine::DecodedImage frame;
+};
+
+TEST_F(EditorScreenshot, CapeOuterFaceTilesShowInTheirColours) {
+    Frame();
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 720);
+    // The default cape is opaque but for two corners of its picture that belong to no face.
+    ExpectWholeFaceShown("cape.front", 10 * 16);
+}
+
+TEST_F(EditorScreenshot, PencilStrokeShowsInTheNextFrame) {
+    const Engine::Color paint(0.91f, 0.12f, 0.39f, 1.0f);  // E81F63, not in the default cape
+    editor.Call("ColorController.SetColor", std::string("E81F63"));
+    Frame();
+    Engine::Color untouched = editor.TileColor("cape.front", 3, 7);
+
+    struct Step {
+        int i, j;
+        std::vector<std::pair<int, int>> painted;  // shown in the paint colour from this frame on
+    };
+    const Step steps[] = {
+        {1, 3, {{1, 3}}},
+        {6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+        {6, 9, {{6, 4}, {6, 5}, {6, 6}, {6, 7}, {6, 8}, {6, 9}}},
+    };
+    std::vector<std::pair<int, int>> all;
+    bool first = true;
+    for (const Step& step : steps) {
+        glm::vec2 at = editor.ScreenPoint("cape.front", step.i, step.j);
+        if (first) {
+            editor.input.Press(at);
+            first = false;
+        } else {
+            editor.input.Move(at);
+        }
+        Frame();
+        all.insert(all.end(), step.painted.begin(), step.painted.end());
+        for (auto [i, j] : all) {
+            ExpectColor(At(editor.ScreenPoint("cape.front", i, j)), paint,
+                        "tile " + TileName(i, j) + " after the move to " + TileName(step.i, step.j));
+        }
+    }
+    editor.input.Release();
+    Frame();
+    for (auto [i, j] : all) {
+        ExpectColor(At(editor.ScreenPoint("cape.front", i, j)), paint, "tile " + TileName(i, j) + " after the release");
+    }
+    ExpectColor(At(editor.ScreenPoint("cape.front", 3, 7)), untouched, "a tile off the stroke");
+}
+
+TEST_F(EditorScreenshot, ElytraShowsInsteadOfTheCape) {
+    // A colour found nowhere else marks where the cape's outer face is drawn.
+    const Engine::Color marker(0.05f, 0.95f, 0.45f, 1.0f);
+    editor.Part("cape.front").PainAllPixels(marker);
+    Frame();
+    EXPECT_GT(CountColor(marker), 160 * 25) << "the marked cape face is not drawn";
+
+    editor.Call("Cape.NewSetup", 3);
+    Frame();
+    Frame();
+    EXPECT_EQ(CountColor(marker), 0) << "the cape is still drawn";
+    ExpectWholeFaceShown("elytra.back", 10 * 20);
+
+    // The blank elytra is much the same all over; a colour per tile shows each one in its place.
+    Main::View::BodyPart& wing = editor.Part("elytra.back");
+    for (int i = 0; i < wing.width; ++i) {
+        for (int j = 0; j < wing.height; ++j) {
+            wing.SetPixelColor(i, j, Engine::Color(0.1f + 0.08f * float(i), 0.1f + 0.04f * float(j), 0.5f, 1.0f));
+        }
+    }
+    Frame();
+    ExpectWholeFaceShown("elytra.back", 10 * 20);
+}
+
+TEST_F(EditorScreenshot, HeaderTextDrawsInk) {
+    Engine::Text* header = editor.parts().masterCanvas->HeaderText;
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text, "cape 22x17");
+    // Ink: what differs from the same frame without the text.
+    Frame();
+    Engine::DecodedImage withText = frame;
+    header->text = "";
+    Frame();
+    Engine::Rect rect = ScreenRectOf("HeaderText");
+    ASSERT_GT(rect.width, 0.0f);
+    int ink = 0;
+    for (int y = int(rect.y); y < int(rect.yMax()); ++y) {
+        for (int x = int(rect.x); x < int(rect.xMax()); ++x) {
+            const glm::vec2 p{float(x), float(y)};
+            if (Distance(PixelOf(withText, p), At(p)) > 120) ++ink;
+        }
+    }
+    EXPECT_GT(ink, 300) << "the header draws too little";
+}
+
+TEST_F(EditorScreenshot, SelectionRingMarksTheChosenTool) {
+    // Halfway through the ring's band, outside the button's disc.
+    constexpr float kRingRadius = 0.535f;
+    struct Case {
+        const char* click;  // nothing: as the editor starts
+        const char* ringed;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {nullptr, "buttonPencil", "buttonBucket"},
+        {"MasterCanvas.ClickButtonBucket", "buttonBucket", "buttonPencil"},
+    };
+    for (const Case& c : cases) {
+        if (c.click) editor.Call(c.click);
+        Frame();
+        for (glm::vec2 p : AroundWidget(c.ringed, kRingRadius)) ExpectColor(At(p), kAccentRing, c.ringed, 4);
+        for (glm::vec2 p : AroundWidget(c.plain, kRingRadius)) {
+            EXPECT_GT(Distance(At(p), ToRgb(kAccentRing)), 60) << c.plain << " has a ring";
+        }
+    }
+}
+
+}  // namespace
