@@ -119,7 +119,7 @@ void Cape::NewSetup(CapeResolution cape) {
         default:
             break;
     }
-    if (auto* undo = Controller::UndoRedoController::Instance()) undo->InitStacks();
+    if (auto* undo = Controller::UndoRedoController::Instance(runtime())) undo->InitStacks();
     if (!resource) return;
 
     switch (cape) {
@@ -205,7 +205,7 @@ void Cape::LoadElytraWithTexture(TexturePtr elytra) {
 }
 
 void Cape::LoadDefaultCapeSkin() {
-    auto* controller = CapeController::Instance();
+    auto* controller = CapeController::Instance(runtime());
     if (!controller || controller->capeTextures.empty()) {
         Engine::Log::Error("no catalogue capes to load the default cape from");
         return;
@@ -282,12 +282,12 @@ std::vector<BodyPart*> CollectParts(Engine::Transform& parent) {
 
 void Cape::InitCapeBodyParts(Engine::Transform& parent) {
     bodyCapeParts = CollectParts(parent);
-    if (auto* undo = Controller::UndoRedoController::Instance()) undo->bodyCapeParts = bodyCapeParts;
+    if (auto* undo = Controller::UndoRedoController::Instance(runtime())) undo->bodyCapeParts = bodyCapeParts;
 }
 
 void Cape::InitElytraBodyParts(Engine::Transform& parent) {
     bodyelytraParts = CollectParts(parent);
-    if (auto* undo = Controller::UndoRedoController::Instance()) undo->bodyelytraParts = bodyelytraParts;
+    if (auto* undo = Controller::UndoRedoController::Instance(runtime())) undo->bodyelytraParts = bodyelytraParts;
 }
 
 std::optional<ColorGrid> Cape::CurrentPixelColors(CapeResolution capeResolution) const {

@@ -1,6 +1,7 @@
 #include "core/CapeController.h"
 
 #include "core/Cape.h"
+#include "core/SingleInstances.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -16,8 +17,12 @@ bool HasSize(const std::shared_ptr<Engine::Texture>& texture, int width, int hei
 }
 }  // namespace
 
+CapeController* CapeController::Instance(Engine::Runtime& runtime) {
+    return runtime.GetService<Main::SingleInstances>().capeController.get();
+}
+
 void CapeController::Awake() {
-    if (!instance) instance = this;
+    Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().capeController, this);
 }
 
 int CapeController::currentCapInt() const {

@@ -10,8 +10,9 @@
 #include "engine/gfx/Texture.h"
 
 namespace Engine {
+class Runtime;
 class SceneObject;
-}
+}  // namespace Engine
 
 namespace Main::View {
 class Cape;
@@ -19,7 +20,8 @@ class Cape;
 
 class CapeController : public Engine::Component {
 public:
-    static CapeController* Instance() { return instance.get(); }
+    // The first cape controller of the runtime's scene.
+    static CapeController* Instance(Engine::Runtime& runtime);
 
     std::vector<std::shared_ptr<Engine::Texture>> capeTextures;  // 22x17 catalogue capes, authored
     Main::View::Cape* currentcap = nullptr;                      // authored
@@ -41,7 +43,4 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    static inline Engine::WeakRef<CapeController> instance;
 };

@@ -29,14 +29,16 @@ void PencilController::Start() {
 }
 
 void PencilController::Update() {
-    if (IsPointerOverUIObject()) return;
-    auto ray = PointerRay();
-    if (!ray) return;
     auto& input = runtime().GetService<Engine::Input>();
+    // Any release ends the stroke, also one over a widget: otherwise the next press would draw a
+    // line from a tile painted before it.
     if (input.GetMouseButtonUp(0)) {
         lastPixelPainted = nullptr;
         return;
     }
+    if (IsPointerOverUIObject()) return;
+    auto ray = PointerRay();
+    if (!ray) return;
     if (input.GetMouseButton(0) && root && root->AllowAction()) {
         if (View::Pixel* tile = HitTile(*ray)) SmartPaint(*tile);
     }

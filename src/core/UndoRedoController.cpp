@@ -9,6 +9,7 @@
 #include "core/PointerOverUi.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
+#include "core/SingleInstances.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
@@ -22,9 +23,11 @@ bool ObjectActive(const Engine::Component* component) {
 }
 }  // namespace
 
-void UndoRedoController::Awake() {
-    if (!instance) instance = this;
+UndoRedoController* UndoRedoController::Instance(Engine::Runtime& runtime) {
+    return runtime.GetService<SingleInstances>().undoRedo.get();
 }
+
+void UndoRedoController::Awake() { SingleInstances::Claim(runtime().GetService<SingleInstances>().undoRedo, this); }
 
 void UndoRedoController::Start() {
     if (Scene* root = scene(); root && root->controller) {
@@ -48,6 +51,7 @@ bool UndoRedoController::IsPointerOverUIObject() const { return PointerOverUi(ru
 
 void UndoRedoController::Update() {
     if (!AllowDetection()) return;
+    if (!RecordsFitLayout()) InitStacks();
     auto& input = runtime().GetService<Engine::Input>();
     if (leftStack.empty() && input.GetMouseButtonDown(0) && !IsPointerOverUIObject()) SaveSkinSnapshot();
     if (input.GetMouseButtonUp(0) && !IsPointerOverUIObject()) {
@@ -57,7 +61,7 @@ void UndoRedoController::Update() {
 }
 
 const std::vector<View::BodyPart*>* UndoRedoController::CurrentParts() const {
-    CapeController* controller = CapeController::Instance();
+    CapeController* controller = CapeController::Instance(runtime());
     if (!controller || !controller->currentcap) return nullptr;
     switch (controller->currentcap->CurrentResolution) {
         case CapeResolution::C2217:
@@ -73,7 +77,7 @@ const std::vector<View::BodyPart*>* UndoRedoController::CurrentParts() const {
 void UndoRedoController::SaveSkinSnapshot() {
     const auto* parts = CurrentParts();
     if (!parts) return;
-    View::LayoutRect rect = View::EditedRect(CapeController::Instance()->currentcap->CurrentResolution);
+    View::LayoutRect rect = View::EditedRect(CapeController::Instance(runtime())->currentcap->CurrentResolution);
     Snapshot grid = View::ReadTiles(*parts, rect.width, rect.height);
     if (!leftStack.empty() && SkinsEqual22x17(leftStack.back(), grid)) return;
     leftStack.push_back(std::move(grid));
@@ -101,13 +105,24 @@ void UndoRedoController::Restore(const Snapshot& snapshot) {
     if (const auto* parts = CurrentParts()) View::RestoreTiles(snapshot, *parts);
 }
 
+bool UndoRedoController::RecordsFitLayout() const {
+    if (leftStack.empty() && rightStack.empty()) return true;
+    CapeController* controller = CapeController::Instance(runtime());
+    if (!controller || !controller->currentcap) return false;
+    View::LayoutRect rect = View::EditedRect(controller->currentcap->CurrentResolution);
+    const Snapshot& newest = leftStack.empty() ? rightStack.back() : leftStack.back();
+    return newest.width == rect.width && newest.height == rect.height;
+}
+
 void UndoRedoController::Undo() {
+    if (!RecordsFitLayout()) InitStacks();
     if (leftStack.size() < 2 || !CurrentParts()) return;
     rightStack.push_back(PopLast(leftStack));
     Restore(PeekLast(leftStack));
 }
 
 void UndoRedoController::Redo() {
+    if (!RecordsFitLayout()) InitStacks();
     if (rightStack.empty() || !CurrentParts()) return;
     leftStack.push_back(PopLast(rightStack));
     Restore(PeekLast(leftStack));

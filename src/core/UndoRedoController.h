@@ -24,7 +24,8 @@ class UndoRedoController : public SceneElement {
 public:
     using Snapshot = View::ColorGrid;
 
-    static UndoRedoController* Instance() { return instance.get(); }
+    // The first undo controller of the runtime's scene.
+    static UndoRedoController* Instance(Engine::Runtime& runtime);
 
     PencilController* pencil = nullptr;  // taken from the registry at start
     BucketController* bucket = nullptr;
@@ -57,8 +58,9 @@ private:
     // The parts of the current layout, or null for a layout without tiles.
     const std::vector<View::BodyPart*>* CurrentParts() const;
     void Restore(const Snapshot& snapshot);
-
-    static inline Engine::WeakRef<UndoRedoController> instance;
+    // False when the records are of another layout than the one shown (an import switched
+    // between cape and elytra): they cannot be put back onto this model's tiles.
+    bool RecordsFitLayout() const;
 };
 
 }  // namespace Main::Controller

@@ -57,8 +57,8 @@ TEST(EditorScene, CapeModelHandsItsPartsToTheUndoControllerAtCreation) {
     EXPECT_EQ(editor.undo().bodyelytraParts, editor.cape().bodyelytraParts);
     EXPECT_EQ(editor.cape().bodyCapeParts.size(), 6u);
     EXPECT_EQ(editor.cape().bodyelytraParts.size(), 6u);
-    EXPECT_EQ(CapeController::Instance(), editor.parts().capeController);
-    EXPECT_EQ(Main::Controller::UndoRedoController::Instance(), editor.parts().undoRedo);
+    EXPECT_EQ(CapeController::Instance(editor.runtime), editor.parts().capeController);
+    EXPECT_EQ(Main::Controller::UndoRedoController::Instance(editor.runtime), editor.parts().undoRedo);
 }
 
 TEST(EditorScene, CharacterShowsTheDefaultSkinWithTheOuterLayerHidden) {
