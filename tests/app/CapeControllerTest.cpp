@@ -7,59 +7,19 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 #include "engine/platform/FileIo.h"
 
-namespace Engine {
-static void PrintTo(const Color& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-}  // namespace Engine
-
 namespace {
+
+using namespace EditorPictures;
 
 using Engine::Color;
 using Engine::Color32;
 using Main::View::CapeResolution;
 using TexturePtr = std::shared_ptr<Engine::Texture>;
 
-// A different opaque colour at every pixel of a picture up to 64x64.
-TexturePtr UniquePicture(int width, int height) {
-    auto texture = std::make_shared<Engine::Texture>(width, height);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            texture->SetPixel32(x, y, {uint8_t(x % 64 * 4), uint8_t(y % 64 * 4), uint8_t(200 - x % 64 - y % 64), 255});
-        }
-    }
-    return texture;
-}
-
-// Whether every tile [i, j] of the part shows picture pixel (skinX + i + dx, skinY + j + dy).
-bool FaceShows(EditorFixture& editor, const std::string& name, const Engine::Texture& picture, int dx = 0, int dy = 0) {
-    Main::View::BodyPart& part = editor.Part(name);
-    if (!part.HasPixelsData()) return false;
-    for (int i = 0; i < part.width; ++i) {
-        for (int j = 0; j < part.height; ++j) {
-            if (!(part.GetPixelColor(i, j) == picture.GetPixel(part.skinX + i + dx, part.skinY + j + dy))) return false;
-        }
-    }
-    return true;
-}
-
-std::vector<Color> FaceColors(EditorFixture& editor, const std::string& name) {
-    Main::View::BodyPart& part = editor.Part(name);
-    std::vector<Color> colors;
-    for (int i = 0; i < part.width; ++i) {
-        for (int j = 0; j < part.height; ++j) colors.push_back(part.GetPixelColor(i, j));
-    }
-    return colors;
-}
-
 CapeController& Capes(EditorFixture& editor) { return *editor.parts().capeController; }
-
-void BuildInMode(EditorFixture& editor, int lastMode) {
-    ASSERT_TRUE(editor.store.SetInt("LastMode", lastMode).ok());
-    editor.Build();
-}
 
 void ExpectCapeShown(EditorFixture& editor, bool cape) {
     EXPECT_EQ(editor.cape().capeObject->activeSelf(), cape);

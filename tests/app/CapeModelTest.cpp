@@ -11,43 +11,19 @@
 #include <nlohmann/json.hpp>
 
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 #include "engine/platform/TextureRequest.h"
 #include "engine/ui/Text.h"
 #include "screens/MasterCanvas.h"
 
-namespace Engine {
-static void PrintTo(const Color& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-}  // namespace Engine
-
 namespace {
+
+using namespace EditorPictures;
 
 using Engine::Color;
 using Engine::Color32;
 using Main::View::CapeResolution;
 using TexturePtr = std::shared_ptr<Engine::Texture>;
-
-// A different opaque colour at every pixel of a picture up to 64x64.
-Color32 Unique(int x, int y) { return {uint8_t(x * 4), uint8_t(y * 4), uint8_t(255 - x - y), 255}; }
-
-TexturePtr UniquePicture(int width, int height) {
-    auto texture = std::make_shared<Engine::Texture>(width, height);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) texture->SetPixel32(x, y, Unique(x % 64, y % 64));
-    }
-    return texture;
-}
-
-// Whether texture pixel (x, y) equals picture pixel (x + dx, y + dy) over the whole texture.
-bool ShowsRectangle(const Engine::Texture& texture, const Engine::Texture& picture, int dx, int dy) {
-    for (int x = 0; x < texture.width(); ++x) {
-        for (int y = 0; y < texture.height(); ++y) {
-            if (!(texture.GetPixel32(x, y) == picture.GetPixel32(x + dx, y + dy))) return false;
-        }
-    }
-    return true;
-}
 
 // Whether colour-map cell (x, y) of a w-wide map equals picture pixel (x + dx, y + dy).
 bool MapShowsRectangle(const std::vector<Color>& map, int w, int h, const Engine::Texture& picture, int dx, int dy) {
@@ -60,33 +36,7 @@ bool MapShowsRectangle(const std::vector<Color>& map, int w, int h, const Engine
     return true;
 }
 
-// Whether every tile [i, j] of the part shows picture pixel (skinX + i + dx, skinY + j + dy).
-bool FaceShows(EditorFixture& editor, const std::string& name, const Engine::Texture& picture, int dx, int dy) {
-    Main::View::BodyPart& part = editor.Part(name);
-    if (!part.HasPixelsData()) return false;
-    for (int i = 0; i < part.width; ++i) {
-        for (int j = 0; j < part.height; ++j) {
-            if (!(part.GetPixelColor(i, j) == picture.GetPixel(part.skinX + i + dx, part.skinY + j + dy))) return false;
-        }
-    }
-    return true;
-}
-
-std::vector<Color> FaceColors(EditorFixture& editor, const std::string& name) {
-    Main::View::BodyPart& part = editor.Part(name);
-    std::vector<Color> colors;
-    for (int i = 0; i < part.width; ++i) {
-        for (int j = 0; j < part.height; ++j) colors.push_back(part.GetPixelColor(i, j));
-    }
-    return colors;
-}
-
 std::string& Header(EditorFixture& editor) { return editor.parts().masterCanvas->HeaderText->text; }
-
-void BuildInMode(EditorFixture& editor, int lastMode) {
-    ASSERT_TRUE(editor.store.SetInt("LastMode", lastMode).ok());
-    editor.Build();
-}
 
 }  // namespace
 

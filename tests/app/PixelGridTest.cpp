@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 #include "core/BodyPartsViewer.h"
 #include "core/PixelVisulizer.h"
 #include "core/RootController.h"
@@ -25,29 +26,14 @@
 #include "storage/Character.h"
 #include "support/GlmExpect.h"
 
-namespace Engine {
-static void PrintTo(const Color& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-}  // namespace Engine
-
 namespace {
+
+using namespace EditorPictures;
 
 using Engine::Color;
 using Engine::Color32;
 
 constexpr float kFrame = 1.0f / 60;
-
-// A different colour at every pixel of a picture up to 64x64.
-Color32 Unique(int x, int y) { return {uint8_t(x * 4), uint8_t(y * 4), uint8_t(255 - x - y), 255}; }
-
-std::shared_ptr<Engine::Texture> UniquePicture(int width, int height) {
-    auto texture = std::make_shared<Engine::Texture>(width, height);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) texture->SetPixel32(x, y, Unique(x, y));
-    }
-    return texture;
-}
 
 // A colour map whose pixel (x, y) is Unique(x, y).
 class UniqueSkin : public Main::View::SkinModel {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 #include "core/BucketController.h"
 #include "core/CameraController.h"
 #include "core/ColorController.h"
@@ -29,12 +30,6 @@
 #include "screens/ColorPickerNewCanvas.h"
 #include "screens/MasterCanvas.h"
 #include "screens/NewCharacterCanvas.h"
-
-namespace Engine {
-static void PrintTo(const Color& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-}  // namespace Engine
 
 namespace {
 

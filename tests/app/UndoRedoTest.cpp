@@ -6,32 +6,20 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 #include "core/ColorController.h"
 #include "core/TextureUtility.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/ui/EventSystem.h"
 
-namespace Engine {
-static void PrintTo(const Color& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-}  // namespace Engine
-
 namespace {
+
+using namespace EditorPictures;
 
 using Engine::Color;
 
 constexpr glm::vec2 kWidget{56.0f, 520.0f};  // the pencil button
 const Color kPaint{0.9f, 0.1f, 0.5f, 1.0f};
-
-std::vector<Color> FaceColors(EditorFixture& editor, const std::string& name) {
-    Main::View::BodyPart& part = editor.Part(name);
-    std::vector<Color> colors;
-    for (int i = 0; i < part.width; ++i) {
-        for (int j = 0; j < part.height; ++j) colors.push_back(part.GetPixelColor(i, j));
-    }
-    return colors;
-}
 
 bool Shown(EditorFixture& editor, const std::string& part, int i, int j) {
     Main::View::Pixel* tile = editor.Part(part).GetPixel(i, j);
