@@ -15,6 +15,8 @@ namespace {
 void Paint(Engine::Image* image, const Engine::Transform* part) {
     if (image) image->color = BodyPartsViewer::GetColor(part);
 }
+
+Character* SceneCharacter(const Scene* root) { return root && root->view ? root->view->character : nullptr; }
 }  // namespace
 
 Engine::Color BodyPartsViewer::GetColor(const Engine::Transform* part) {
@@ -26,8 +28,7 @@ void BodyPartsViewer::Toggle(Engine::Transform* part) {
 }
 
 void BodyPartsViewer::Refresh() {
-    Scene* root = scene();
-    Character* character = root && root->view ? root->view->character : nullptr;
+    Character* character = SceneCharacter(scene());
     if (!character) return;
     Paint(head, character->head);
     Paint(body, character->body);
@@ -47,10 +48,6 @@ void BodyPartsViewer::ToggleAndRefresh(Engine::Transform* part) {
     PlayClickSound();
     Refresh();
 }
-
-namespace {
-Character* SceneCharacter(const Scene* root) { return root && root->view ? root->view->character : nullptr; }
-}  // namespace
 
 void BodyPartsViewer::ToggleHead() {
     if (Character* c = SceneCharacter(scene())) ToggleAndRefresh(c->head);

@@ -23,7 +23,7 @@ constexpr const char* kLastMode = "LastMode";
 TexturePtr NewTexture(int width, int height) { return std::make_shared<Engine::Texture>(width, height); }
 
 bool HasSize(const TexturePtr& texture, int width, int height) {
-    return texture && texture->width() == width && texture->height() == height;
+    return TextureUtility::HasSize(texture, width, height);
 }
 
 }  // namespace
@@ -47,23 +47,14 @@ void Cape::Awake() {
     StartTask(InitDefaultSkin());
     if (capeObject) InitCapeBodyParts(capeObject->transform());
     if (elytraObject) InitElytraBodyParts(elytraObject->transform());
-    int mode = LastMode();
-    if (mode == 0 || mode == 1) {
-        CurrentResolution = CapeResolution(mode);
-        if (capeObject) capeObject->SetActive(true);
-        if (elytraObject) elytraObject->SetActive(false);
-    } else if (mode == 3) {
-        CurrentResolution = CapeResolution::Elytra6432;
-        if (capeObject) capeObject->SetActive(false);
-        if (elytraObject) elytraObject->SetActive(true);
-    }
+    RefreshModels();
 }
 
-Engine::Color Cape::GetColor(int x, int y) const {
-    int width = skin ? skin->width() : 0;
-    if (x < 0 || y < 0 || x >= width) return Engine::Color::Clear();
-    size_t index = size_t(x) + size_t(y) * size_t(width);
-    return index < colorMaps.size() ? colorMaps[index] : Engine::Color::Clear();
+Engine::Color Cape::GetColor(int x, int y) const { return ColorMapAt(colorMaps, skin ? skin->width() : 0, x, y); }
+
+void Cape::ShowModel(bool cape) {
+    if (capeObject) capeObject->SetActive(cape);
+    if (elytraObject) elytraObject->SetActive(!cape);
 }
 
 void Cape::SetHeaderText(const std::string& text) {
@@ -81,13 +72,11 @@ void Cape::LogSetColor0() const {
 void Cape::RefreshModels() {
     int mode = LastMode();
     if (mode == 0 || mode == 1) {
-        if (capeObject) capeObject->SetActive(true);
-        if (elytraObject) elytraObject->SetActive(false);
+        ShowModel(true);
         CurrentResolution = CapeResolution(mode);
     } else if (mode == 3) {
         CurrentResolution = CapeResolution::Elytra6432;
-        if (capeObject) capeObject->SetActive(false);
-        if (elytraObject) elytraObject->SetActive(true);
+        ShowModel(false);
     }
 }
 
@@ -127,8 +116,7 @@ void Cape::NewSetup(CapeResolution cape) {
         case CapeResolution::C6432:
             CurrentResolution = cape;
             SetLastMode(int(cape));
-            if (capeObject) capeObject->SetActive(true);
-            if (elytraObject) elytraObject->SetActive(false);
+            ShowModel(true);
             break;
         case CapeResolution::C512256:
             CurrentResolution = CapeResolution::C6432;
@@ -137,18 +125,16 @@ void Cape::NewSetup(CapeResolution cape) {
         case CapeResolution::Elytra6432:
             CurrentResolution = cape;
             SetLastMode(3);
-            if (capeObject) capeObject->SetActive(false);
-            if (elytraObject) elytraObject->SetActive(true);
+            ShowModel(false);
             break;
     }
 
-    auto loaded = runtime().GetService<Engine::Platform>().resources().LoadTexture(resource);
-    if (!loaded) {
-        Engine::Log::Error("{}", loaded.error().message);
-    } else if (cape == CapeResolution::Elytra6432) {
-        LoadElytraWithTexture(std::make_shared<Engine::Texture>(std::move(*loaded)));
-    } else {
-        LoadSkinWithTexture(std::make_shared<Engine::Texture>(std::move(*loaded)));
+    if (TexturePtr picture = TextureUtility::LoadBuiltIn(runtime(), resource)) {
+        if (cape == CapeResolution::Elytra6432) {
+            LoadElytraWithTexture(picture);
+        } else {
+            LoadSkinWithTexture(picture);
+        }
     }
     if (header) SetHeaderText(header);
 }

@@ -100,6 +100,8 @@ protected:
     void Start() override;
 
 private:
+    // The cape model shown and the elytra hidden, or the other way round.
+    void ShowModel(bool cape);
     void SetHeaderText(const std::string& text);
     void LogSetColor0() const;
     std::filesystem::path PersistentDataPath() const;

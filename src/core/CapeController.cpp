@@ -2,6 +2,7 @@
 
 #include "core/Cape.h"
 #include "core/SingleInstances.h"
+#include "core/TextureUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr const char* kCurrentCapInt = "currentCapInt";
 
 bool HasSize(const std::shared_ptr<Engine::Texture>& texture, int width, int height) {
-    return texture && texture->width() == width && texture->height() == height;
+    return TextureUtility::HasSize(texture, width, height);
 }
 }  // namespace
 

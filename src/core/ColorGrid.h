@@ -24,6 +24,13 @@ struct ColorGrid {
     const Engine::Color& at(int x, int y) const { return cells[std::size_t(x) + std::size_t(y) * std::size_t(width)]; }
 };
 
+// Entry x + y * width of a colour map (a texture's pixels in row order); transparent black outside.
+inline Engine::Color ColorMapAt(const std::vector<Engine::Color>& map, int width, int x, int y) {
+    if (x < 0 || y < 0 || x >= width) return Engine::Color::Clear();
+    std::size_t index = std::size_t(x) + std::size_t(y) * std::size_t(width);
+    return index < map.size() ? map[index] : Engine::Color::Clear();
+}
+
 // Cell [i + skinX, j + skinY] takes the colour of tile [i, j] unless that is transparent black.
 void Colorize(ColorGrid& grid, const BodyPart& part, int i, int j);
 

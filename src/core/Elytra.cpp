@@ -1,19 +1,15 @@
 #include "core/Elytra.h"
 
 #include "core/BodyPart.h"
+#include "core/ColorGrid.h"
 #include "core/TextureUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
 
 namespace Main::View {
 
 void Elytra::Awake() {
-    if (auto empty = runtime().GetService<Engine::Platform>().resources().LoadTexture("elytra/empty")) {
-        skin = std::make_shared<Engine::Texture>(std::move(*empty));
-    } else {
-        Engine::Log::Error("{}", empty.error().message);
-    }
+    skin = TextureUtility::LoadBuiltIn(runtime(), "elytra/empty");
     LoadDefaultElytraSkin();
     bodyParts = gameObject().GetComponentsInChildren<BodyPart>(true);
     tryAutoLoad = false;
@@ -24,7 +20,7 @@ void Elytra::LoadDefaultElytraSkin() {
         Engine::Log::Error("elytra Texture is  null");
         return;
     }
-    if (elytraTexture->width() != 64 || elytraTexture->height() != 32) {
+    if (!TextureUtility::HasSize(elytraTexture, 64, 32)) {
         Engine::Log::Error("elytra not supported");
         return;
     }
@@ -44,17 +40,15 @@ void Elytra::TempLoad() {
 Engine::Color Elytra::GetColor(int i, int j) const {
     int width = skin ? skin->width() : 0;
     Engine::Log::Info("GetColor:{} :j:{}  final =>{}{}", i, j, j * width, i);
-    size_t index = size_t(i) + size_t(j) * size_t(width);
-    if (i < 0 || j < 0 || i >= width || index >= colorMaps.size()) return Engine::Color::Clear();
-    return colorMaps[index];
+    return ColorMapAt(colorMaps, width, i, j);
 }
 
 void Elytra::Paint2422TextureOnSkin(const std::shared_ptr<Engine::Texture>& s) {
-    if (!s || s->width() != 24 || s->height() != 22) {
+    if (!TextureUtility::HasSize(s, 24, 22)) {
         Engine::Log::Error("return kare che");
         return;
     }
-    if (!skin || skin->width() != 24 || skin->height() != 22) skin = std::make_shared<Engine::Texture>(24, 22);
+    if (!TextureUtility::HasSize(skin, 24, 22)) skin = std::make_shared<Engine::Texture>(24, 22);
     for (int x = 0; x < 24; ++x) {
         for (int y = 0; y < 22; ++y) skin->SetPixel32(x, y, s->GetPixel32(x, y));
     }

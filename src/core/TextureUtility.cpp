@@ -1,5 +1,18 @@
 #include "core/TextureUtility.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+
+std::shared_ptr<Engine::Texture> TextureUtility::LoadBuiltIn(Engine::Runtime& runtime, const std::string& name) {
+    auto loaded = runtime.GetService<Engine::Platform>().resources().LoadTexture(name);
+    if (!loaded) {
+        Engine::Log::Error("{}", loaded.error().message);
+        return nullptr;
+    }
+    return std::make_shared<Engine::Texture>(std::move(*loaded));
+}
+
 std::shared_ptr<Engine::Texture> TextureUtility::GetSubTexture(const Engine::Texture* texture, glm::vec2 offset,
                                                                glm::vec2 size) {
     if (!texture) return nullptr;

@@ -19,12 +19,11 @@
 #include "core/RootView.h"
 #include "core/Scene.h"
 #include "core/SoundController.h"
+#include "core/TextureUtility.h"
 #include "core/UndoRedoController.h"
-#include "engine/core/Log.h"
 #include "engine/gfx/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/AudioSource.h"
-#include "engine/platform/Platform.h"
 #include "scenes/EditorParts.h"
 #include "scenes/EditorStateReport.h"
 #include "scenes/MirroredCopy.h"
@@ -50,15 +49,6 @@ constexpr float kBackZ = 2.6f;
 glm::vec3 Px(float x, float y, float z) { return glm::vec3(x, y, z) * kPixel; }
 
 glm::quat Degrees(float angle, glm::vec3 axis) { return glm::angleAxis(glm::radians(angle), axis); }
-
-std::shared_ptr<Engine::Texture> BuiltInTexture(Engine::Runtime& runtime, const std::string& name) {
-    auto loaded = runtime.GetService<Engine::Platform>().resources().LoadTexture(name);
-    if (!loaded) {
-        Engine::Log::Error("{}", loaded.error().message);
-        return nullptr;
-    }
-    return std::make_shared<Engine::Texture>(std::move(*loaded));
-}
 
 SceneObject& Child(Engine::Runtime& runtime, const std::string& name, Transform& parent, glm::vec3 position = {},
                    glm::quat rotation = glm::quat(1, 0, 0, 0)) {
@@ -233,12 +223,12 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     shading.gridMaterial = MakeGridMaterial();
 
     parts.cape = &AddObjectWith<Main::View::Cape>(runtime, "Cape");
-    parts.cape->elytraTexture = BuiltInTexture(runtime, "elytra/default");
+    parts.cape->elytraTexture = TextureUtility::LoadBuiltIn(runtime, "elytra/default");
     BuildCapeModels(runtime, *parts.cape, shading);
     parts.character = &BuildCharacter(runtime, shading);
 
     for (int n = 0; n < kCatalogueCapes; ++n) {
-        if (auto texture = BuiltInTexture(runtime, "catalogue/" + std::to_string(n))) {
+        if (auto texture = TextureUtility::LoadBuiltIn(runtime, "catalogue/" + std::to_string(n))) {
             parts.capeController->capeTextures.push_back(std::move(texture));
         }
     }

@@ -98,17 +98,13 @@ void MasterCanvas::ClickButtonRotate() { SelectTool(buttonRotate, nullptr); }
 void MasterCanvas::ClickButtonZoomIn() {
     Click();
     auto* c = Controllers(scene());
-    if (!c || !c->camera) return;
-    c->camera->distance -= 1.0f;
-    c->camera->UpdateCamera();
+    if (c && c->camera) c->camera->ZoomIn();
 }
 
 void MasterCanvas::ClickButtonZoomOut() {
     Click();
     auto* c = Controllers(scene());
-    if (!c || !c->camera) return;
-    c->camera->distance += 1.0f;
-    c->camera->UpdateCamera();
+    if (c && c->camera) c->camera->ZoomOut();
 }
 
 void MasterCanvas::ClickButtonUndo() {

@@ -1,6 +1,8 @@
 #include "storage/Character.h"
 
 #include "core/BodyPart.h"
+#include "core/ColorGrid.h"
+#include "core/TextureUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileIo.h"
@@ -10,15 +12,6 @@ namespace Main::View {
 
 namespace {
 constexpr std::size_t kMaxSkinFileBytes = 16u * 1024 * 1024;
-}
-
-std::shared_ptr<Engine::Texture> Character::LoadBuiltIn(const char* name) const {
-    auto loaded = runtime().GetService<Engine::Platform>().resources().LoadTexture(name);
-    if (!loaded) {
-        Engine::Log::Error("{}", loaded.error().message);
-        return nullptr;
-    }
-    return std::make_shared<Engine::Texture>(std::move(*loaded));
 }
 
 void Character::Awake() {
@@ -34,27 +27,22 @@ void Character::Update() {
 }
 
 void Character::InitDefaultSkin() {
-    skin = LoadBuiltIn("Skins/empty");
+    skin = TextureUtility::LoadBuiltIn(runtime(), "Skins/empty");
     if (!skin) skin = std::make_shared<Engine::Texture>(64, 64);
-    blankTexture = LoadBuiltIn("Skins/blank");
-    steveTexture = LoadBuiltIn("Skins/steve");
+    blankTexture = TextureUtility::LoadBuiltIn(runtime(), "Skins/blank");
+    steveTexture = TextureUtility::LoadBuiltIn(runtime(), "Skins/steve");
     LoadSteveSkin();
 }
 
 void Character::InitBodyParts() { bodyParts = gameObject().GetComponentsInChildren<BodyPart>(true); }
 
 void Character::LoadSteveSkin() {
-    if (auto fresh = LoadBuiltIn("Skins/steve")) steveTexture = fresh;
+    if (auto fresh = TextureUtility::LoadBuiltIn(runtime(), "Skins/steve")) steveTexture = fresh;
     Paint64x64TextureOnSkin(steveTexture);
     colorMaps = skin->GetPixels();
 }
 
-Engine::Color Character::GetColor(int x, int y) const {
-    int width = skin ? skin->width() : 0;
-    size_t index = size_t(x) + size_t(y) * size_t(width);
-    if (x < 0 || y < 0 || x >= width || index >= colorMaps.size()) return Engine::Color::Clear();
-    return colorMaps[index];
-}
+Engine::Color Character::GetColor(int x, int y) const { return ColorMapAt(colorMaps, skin ? skin->width() : 0, x, y); }
 
 void Character::Paint64x64TextureOnSkin(const std::shared_ptr<Engine::Texture>& s) {
     if (!s || s->width() != 64 || s->height() != 64 || !skin) return;
@@ -74,7 +62,7 @@ void Character::AutoLoadCallBack(const std::filesystem::path& path) {
         return;
     }
     auto bytes = Engine::ReadFile(file, kMaxSkinFileBytes);
-    auto scratch = LoadBuiltIn("Skins/disk_tmp");
+    auto scratch = TextureUtility::LoadBuiltIn(runtime(), "Skins/disk_tmp");
     if (!scratch) scratch = std::make_shared<Engine::Texture>();
     if (!bytes || !scratch->LoadImage(*bytes)) {
         Engine::Log::Error("cannot read {}", file.string());

@@ -56,9 +56,6 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-
-private:
-    std::shared_ptr<Engine::Texture> LoadBuiltIn(const char* name) const;
 };
 
 }  // namespace Main::View
