@@ -102,6 +102,8 @@ int App::Loop(Engine::Backend& backend) {
     auto& platform = runtime.GetService<Engine::Platform>();
     platform.SetPrefs(&store);
     platform.SetPersistentDataPath(config.paths.PersistentDataFolder());
+    platform.SetGalleryRoot(config.paths.GalleryRoot());
+    platform.SetExternalStorageRoot(config.paths.ExternalStorageRoot());
     platform.SetResources(config.resources);
 
     Scenes::EditorOptions editor;

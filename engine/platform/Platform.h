@@ -1,6 +1,6 @@
 #pragma once
 // Where the app's components find the platform's stores: the key-value settings store, the
-// persistent-data folder and the built-in resources. The app points it at its real ones at start;
+// persistent-data folder, the gallery, external storage and the built-in resources. The app points it at its real ones at start;
 // tests point it at temporary ones. Until then the store lives in memory, there is no data folder
 // (file operations refuse to run) and no resource is found.
 
@@ -25,6 +25,13 @@ public:
     const std::filesystem::path& persistentDataPath() const { return dataFolder; }
     void SetPersistentDataPath(std::filesystem::path folder) { dataFolder = std::move(folder); }
 
+    // The picture gallery (albums are its subfolders) and the external-storage root under which
+    // the game's folder is looked for. Empty until set.
+    const std::filesystem::path& galleryRoot() const { return galleryFolder; }
+    void SetGalleryRoot(std::filesystem::path folder) { galleryFolder = std::move(folder); }
+    const std::filesystem::path& externalStorageRoot() const { return externalFolder; }
+    void SetExternalStorageRoot(std::filesystem::path folder) { externalFolder = std::move(folder); }
+
     const Resources& resources() const { return resourceSet; }
     void SetResources(Resources value) { resourceSet = std::move(value); }
 
@@ -32,6 +39,8 @@ private:
     SettingsStore fallbackStore;
     SettingsStore* store = nullptr;
     std::filesystem::path dataFolder;
+    std::filesystem::path galleryFolder;
+    std::filesystem::path externalFolder;
     Resources resourceSet{{}};
 };
 

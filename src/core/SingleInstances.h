@@ -7,8 +7,14 @@
 #include "engine/core/WeakRef.h"
 
 class CapeController;
+class ToastManager;
+class Review;
 namespace Main::Controller {
 class UndoRedoController;
+class RatingController;
+}  // namespace Main::Controller
+namespace KorvelSdk {
+class KorvelSdkManager;
 }
 
 namespace Main {
@@ -19,6 +25,10 @@ public:
 
     Engine::WeakRef<CapeController> capeController;
     Engine::WeakRef<Controller::UndoRedoController> undoRedo;
+    Engine::WeakRef<Controller::RatingController> ratingController;
+    Engine::WeakRef<ToastManager> toastManager;
+    Engine::WeakRef<Review> review;
+    Engine::WeakRef<KorvelSdk::KorvelSdkManager> sdkManager;
 
     // Registers `candidate` in `slot` unless a live instance holds it already.
     template <typename T>

@@ -1,0 +1,31 @@
+#pragma once
+// Saves pictures into the gallery: PNG files in an album folder below the gallery root (the
+// Platform's). An existing file is never overwritten: the saver picks the next free name
+// ("Skin7.png", then "Skin7 (1).png", ...) and says so in the log. Album and file names must be
+// plain names (no separators, no "." or "..", no NUL); ".png" is appended to a name without an
+// image extension. The file is written atomically.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Result.h"
+#include "engine/core/Service.h"
+
+namespace Engine {
+
+class Runtime;
+class Texture;
+
+class GallerySaver : public Service {
+public:
+    explicit GallerySaver(Runtime& runtime);
+
+    // The path written.
+    Result<std::filesystem::path> SaveImageToGallery(const Texture& image, const std::string& album,
+                                                     const std::string& fileName);
+
+private:
+    Runtime& runtime;
+};
+
+}  // namespace Engine
