@@ -23,16 +23,16 @@ class Runtime;
 
 struct HttpRequestOptions {
     double connectTimeoutSeconds = 10.0;
-    double timeoutSeconds = 30.0;        // the whole transfer
-    std::size_t maxBytes = 8u << 20;     // a larger answer fails with an error text
-    bool allowFile = false;              // also serve "file://" addresses
+    double timeoutSeconds = 30.0;     // the whole transfer
+    std::size_t maxBytes = 8u << 20;  // a larger answer fails with an error text
+    bool allowFile = false;           // also serve "file://" addresses
 };
 
 struct HttpResponse {
-    bool ok = false;       // the transfer completed and the status was 200 to 299
-    long status = 0;       // the HTTP status; 0 when no answer came (and for file://)
-    std::string body;      // the bytes received, also for an error status
-    std::string error;     // why it failed, for the log; empty when ok
+    bool ok = false;    // the transfer completed and the status was 200 to 299
+    long status = 0;    // the HTTP status; 0 when no answer came (and for file://)
+    std::string body;   // the bytes received, also for an error status; empty when the transfer failed
+    std::string error;  // why it failed, for the log; empty when ok
 };
 
 class HttpClient : public Service {
@@ -40,7 +40,7 @@ public:
     explicit HttpClient(Runtime& runtime);
     ~HttpClient() override;
 
-    // Driven by the frame loop; completes in a later frame (never inside this call).
+    // Driven by the frame loop; completes in a later frame (never inside this call). Main thread only.
     AsyncOperation<HttpResponse> Get(std::string url, HttpRequestOptions options = {});
     // On a worker thread; completes on the main thread when the runtime's queue is drained.
     AsyncOperation<HttpResponse> GetInBackground(std::string url, HttpRequestOptions options = {});
@@ -51,6 +51,7 @@ public:
     // Blocking; what both kinds of request run.
     static HttpResponse Fetch(const std::string& url, const HttpRequestOptions& options);
 
+    // Requests made with Get or GetTexture that have not completed yet.
     std::size_t requestsInFlight() const;
 
     void OnFrameStart() override;
