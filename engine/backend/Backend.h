@@ -40,7 +40,12 @@ public:
     void Attach(Runtime& runtime) {
         runtime.inputHook = [this, &runtime] { PumpEvents(runtime); };
         runtime.renderHook = [this, &runtime] { Render(runtime); };
+        OnAttach(runtime);
     }
+
+protected:
+    // Where a backend hands the runtime's platform services what it offers (browser, clipboard).
+    virtual void OnAttach(Runtime&) {}
 };
 
 }  // namespace Engine

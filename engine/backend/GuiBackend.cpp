@@ -16,6 +16,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Browser.h"
+#include "engine/platform/ShareSheet.h"
 
 namespace Engine {
 
@@ -34,6 +36,22 @@ void KeepGlDriversLoaded() {
         },
         nullptr);
 #endif
+}
+
+// The desktop's browser and clipboard, for the browser and share-sheet services.
+void InstallDesktopServices(Runtime& runtime) {
+    // An opener or clipboard the app or a test set is kept.
+    auto& browser = runtime.GetService<Browser>();
+    if (!browser.hasOpener()) {
+        browser.SetOpener([](const std::string& url) -> Result<void> {
+            if (SDL_OpenURL(url.c_str()) != 0) return MakeError("cannot open " + url + ": " + SDL_GetError());
+            return {};
+        });
+    }
+    auto& share = runtime.GetService<ShareSheet>();
+    if (!share.hasClipboard()) {
+        share.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    }
 }
 
 }  // namespace
@@ -162,6 +180,8 @@ void GuiBackend::UpdateScreen(Runtime& runtime) {
     runtime.screen() = Screen{drawable.x, drawable.y, scale};
     translator.SetScreen(drawable.y, scale);
 }
+
+void GuiBackend::OnAttach(Runtime& runtime) { InstallDesktopServices(runtime); }
 
 void GuiBackend::PumpEvents(Runtime& runtime) {
     UpdateScreen(runtime);

@@ -20,6 +20,9 @@
 namespace Engine {
 
 class GuiBackend final : public Backend {
+protected:
+    void OnAttach(Runtime& runtime) override;
+
 public:
     // Errors (no video at all, no OpenGL 3.3) come back with SDL's or GL's explanation.
     static Result<std::unique_ptr<GuiBackend>> Create(const BackendOptions& options);

@@ -21,12 +21,16 @@ public:
 
     explicit Browser(Runtime&);
 
+    // Refuses a non-web address with "not a web address: <url>" (control characters shown as
+    // \xNN) without calling the opener; otherwise returns the opener's error, if any.
     Result<void> OpenUrl(const std::string& url);
     void SetOpener(Opener value) { opener = std::move(value); }
+    bool hasOpener() const { return static_cast<bool>(opener); }
 
-    // Every address that was opened (not the refused ones), oldest first.
+    // Every address that was opened (not the refused ones nor those the opener failed on), oldest first.
     const std::vector<std::string>& opened() const { return history; }
 
+    // "http://" or "https://" (any case) and a non-empty host; no spaces or control characters.
     static bool IsWebAddress(const std::string& url);
 
 private:

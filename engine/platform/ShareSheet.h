@@ -3,8 +3,10 @@
 // the window backend has installed a clipboard) and reports back in the next frame, the way a
 // phone's sheet reports the user's choice.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Service.h"
 
@@ -23,17 +25,30 @@ public:
 
     explicit ShareSheet(Runtime& runtime);
 
-    // `done` runs on the main thread in a later frame.
+    // The clipboard gets "<subject>\n<text>", or the text alone when the subject is empty.
+    // `done` runs on the main thread at the input step of a later frame than the call's:
+    // {"Shared", "clipboard"} when the clipboard took the text, {"NotShared", ""} when it refused,
+    // {"Unknown", ""} when no clipboard is installed.
     void Share(std::string subject, std::string text, std::function<void(ShareResult)> done);
     void SetClipboard(Clipboard value) { clipboard = std::move(value); }
+    bool hasClipboard() const { return static_cast<bool>(clipboard); }
+
+    void OnFrameStart() override;
 
     // The last subject and text handed over, for the automation state and tests.
     const std::string& lastSubject() const { return subject; }
     const std::string& lastText() const { return text; }
 
 private:
+    struct Pending {
+        int64_t frame;  // the frame the share was asked for in
+        ShareResult result;
+        std::function<void(ShareResult)> done;
+    };
+
     Runtime& runtime;
     Clipboard clipboard;
+    std::vector<Pending> pending;
     std::string subject;
     std::string text;
 };
