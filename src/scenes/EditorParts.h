@@ -17,6 +17,10 @@ class MasterCanvas;
 class ColorPickerNewCanvas;
 class BodyPartsViewer;
 class NewCharacterCanvas;
+class ErrorCanvas;
+class InfoCanvas;
+class WaitingCanvas;
+class MenuCanvas;
 }  // namespace View
 namespace Controller {
 class RootController;
@@ -29,9 +33,12 @@ class ColorController;
 class CameraController;
 class BodyPartsController;
 class ClothingController;
+class RatingController;
 }  // namespace Controller
 }  // namespace Main
 class CapeController;
+class ToastManager;
+class Review;
 
 namespace Scenes {
 
@@ -56,10 +63,18 @@ struct EditorParts {
     Main::View::ColorPickerNewCanvas* colorPicker = nullptr;
     Main::View::BodyPartsViewer* bodyPartsViewer = nullptr;
     Main::View::NewCharacterCanvas* newCharacter = nullptr;
+    Main::View::ErrorCanvas* errorCanvas = nullptr;
+    Main::View::InfoCanvas* infoCanvas = nullptr;
+    Main::View::WaitingCanvas* waitingCanvas = nullptr;
+    Main::View::MenuCanvas* menuCanvas = nullptr;
+    ToastManager* toastManager = nullptr;
+    Main::Controller::RatingController* ratingController = nullptr;
+    Review* review = nullptr;
 };
 
 // The main screen and its panels (the body-parts panel, the colour picker and the new-skin
-// screen start hidden).
+// screen start hidden), the message dialogs, the menu, the toasts and the rating prompts (see
+// DialogScreens.h).
 void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts);
 
 // Registers the named operations of EditorOperationList().

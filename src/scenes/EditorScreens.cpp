@@ -1,5 +1,6 @@
 // The editor's screens: the main screen around the model (header, tool group on the left, colour,
-// history, zoom and view buttons on the right) and its panels.
+// history, zoom and view buttons on the right) and its panels; the dialogs, menu, toasts and
+// rating prompts come from DialogScreens.
 
 #include "core/BodyPartsViewer.h"
 #include "engine/core/Runtime.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/DialogScreens.h"
 #include "scenes/EditorParts.h"
 #include "scenes/UiKit.h"
 #include "screens/CircleButton.h"
@@ -151,6 +153,8 @@ void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     parts.bodyPartsViewer = &BuildBodyPartsPanel(ui);
     parts.colorPicker = &BuildColorPicker(ui);
     parts.newCharacter = &BuildNewCharacterScreen(ui);
+    BuildDialogScreens(ui, parts);
+    RegisterDialogOperations(runtime, parts);
 }
 
 }  // namespace Scenes

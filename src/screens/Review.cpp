@@ -1,0 +1,48 @@
+#include "screens/Review.h"
+
+#include "core/SingleInstances.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+constexpr const char* kEarlyReviewPopupKey = "EarlyReviewPopup";
+}
+
+Review* Review::Instance(Engine::Runtime& runtime) { return runtime.GetService<Main::SingleInstances>().review.get(); }
+
+void Review::Awake() { Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().review, this); }
+
+int Review::EarlyReviewPopup() const {
+    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kEarlyReviewPopupKey, 0));
+}
+
+void Review::SetEarlyReviewPopup(int value) {
+    if (auto saved = runtime().GetService<Engine::Platform>().prefs().SetInt(kEarlyReviewPopupKey, value); !saved) {
+        Engine::Log::Error("cannot store {}: {}", kEarlyReviewPopupKey, saved.error().message);
+    }
+}
+
+void Review::Rate() { StartTask(RequestReview()); }
+
+Engine::Task<> Review::RequestReview() {
+    if (EarlyReviewPopup() != 0) {
+        co_await Engine::NextFrame();
+        co_return;
+    }
+    if (!_reviewManager) _reviewManager = &runtime().GetService<Engine::ReviewService>();
+    Engine::Result<Engine::ReviewTicket> ticket = co_await _reviewManager->RequestReviewFlow();
+    if (!ticket) {
+        Engine::Log::Error("review request failed: {}", ticket.error().message);
+        co_return;
+    }
+    _playReviewInfo = *ticket;
+    Engine::Result<void> flow = co_await _reviewManager->LaunchReviewFlow(*_playReviewInfo);
+    _playReviewInfo.reset();
+    if (!flow) {
+        Engine::Log::Error("review flow failed: {}", flow.error().message);
+        co_return;
+    }
+    SetEarlyReviewPopup(1);
+    co_await Engine::NextFrame();
+}

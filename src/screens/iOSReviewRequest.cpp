@@ -1,0 +1,3 @@
+#include "screens/iOSReviewRequest.h"
+
+void iOSReviewRequest::Request() {}
