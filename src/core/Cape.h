@@ -95,6 +95,20 @@ public:
     void AutoSave();
     void AutoSaveCallBack(const std::filesystem::path& path);
 
+    // --- export ---
+    int LastSavedIndex() const;
+    void SetLastSavedIndex(int value);
+    // Composes the design onto the template of layout `index` (0 to 2 capes, other values the
+    // elytra) and saves it to the gallery 0.2 s later.
+    void SaveGallery(int index);
+    Engine::Task<> WaitDelay(TexturePtr image, std::string name);
+    void SaveMCPE();
+    void SaveMCPECallBack(const std::string& path);
+    // The game folder below the shallowest ancestor of dataPath that holds it.
+    std::optional<std::string> SearchMCPEFolder(const std::string& dataPath) const;
+    // Writes `skin` as PNG, replacing the file in one step; false (logged) on failure.
+    bool SaveSkinToPath(const std::string& path);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -112,5 +126,7 @@ private:
 
 // "RGBA(0.231, 0.600, 0.847, 1.000)": how a colour appears in log lines.
 std::string ColorText(Engine::Color color);
+// "Texture(64x32)", or "null": how a picture appears in log lines.
+std::string TextureText(const Engine::Texture* texture);
 
 }  // namespace Main::View

@@ -39,6 +39,8 @@ public:
         auto& platform = runtime.GetService<Engine::Platform>();
         platform.SetPrefs(&store);
         platform.SetPersistentDataPath(data.Path());
+        platform.SetGalleryRoot(gallery.Path());
+        platform.SetExternalStorageRoot(external.Path());
         platform.SetResources(Engine::Resources({DORVANE_SOURCE_ASSETS_DIR}));
     }
 
@@ -120,6 +122,8 @@ public:
     const std::filesystem::path& dataFolder() const { return data.Path(); }
 
     TempFolder data;
+    TempFolder gallery;
+    TempFolder external;
     Engine::Runtime runtime;
     Engine::SettingsStore store;
     Engine::ScriptedInput input;

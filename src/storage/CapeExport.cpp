@@ -1,0 +1,178 @@
+// The export side of the cape model: the design composed onto the template of its layout and
+// saved to the gallery, and the working texture written into the game's custom-skin file.
+
+#include <string_view>
+#include <system_error>
+
+#include "core/Cape.h"
+#include "core/RootView.h"
+#include "core/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/FileIo.h"
+#include "engine/platform/GallerySaver.h"
+#include "engine/platform/Platform.h"
+#include "screens/ErrorCanvas.h"
+#include "screens/InfoCanvas.h"
+#include "screens/RatingController.h"
+
+namespace Main::View {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLastSavedIndexKey = "LastSavedIndex";
+
+struct GalleryForm {
+    TexturePtr Cape::*target;
+    glm::vec2 corner;
+    const char* album;
+};
+
+// Layouts 0 to 2 are the three cape forms; every other value exports the elytra.
+GalleryForm FormFor(int index) {
+    switch (index) {
+    case 0: return {&Cape::capeTexture2217, {0, 0}, "Quillet2217"};
+    case 1: return {&Cape::capeTexture6432, {0, 15}, "Quillet6432"};
+    case 2: return {&Cape::capeTexture512256, {0, 15}, "Quillet512256"};
+    default: return {&Cape::elytraTexture6432, {22, 10}, "Quillet512256"};
+    }
+}
+
+bool IsDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// The user hears about a finished export through the rating prompt until they have rated.
+void OfferRating(Engine::Runtime& runtime) {
+    auto* rating = Controller::RatingController::instance(runtime);
+    if (rating && rating->Rate() == 0) rating->ShowRateCanvas();
+}
+
+}  // namespace
+
+std::string TextureText(const Engine::Texture* texture) {
+    if (!texture) return "null";
+    return "Texture(" + std::to_string(texture->width()) + "x" + std::to_string(texture->height()) + ")";
+}
+
+int Cape::LastSavedIndex() const {
+    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kLastSavedIndexKey, 0));
+}
+
+void Cape::SetLastSavedIndex(int value) {
+    if (auto saved = runtime().GetService<Engine::Platform>().prefs().SetInt(kLastSavedIndexKey, value); !saved) {
+        Engine::Log::Error("cannot store {}: {}", kLastSavedIndexKey, saved.error().message);
+    }
+}
+
+void Cape::SaveGallery(int index) {
+    Engine::Log::Error("SaveGallery");
+    SetLastSavedIndex(LastSavedIndex() + 1);
+    UpdateSkinFromPixels(CurrentResolution);
+
+    GalleryForm form = FormFor(index);
+    TexturePtr& target = this->*form.target;
+    bool elytra = index < 0 || index > 2;
+    if (elytra) {
+        Engine::Log::Error("default  2217{}", TextureText(target.get()));
+    } else {
+        Engine::Log::Error("{}", index == 0 ? "2217" : index == 1 ? "6432" : "512256");
+    }
+    OverrideTextureWithSubtexture(target.get(), skin.get(), form.corner);
+    if (elytra) Engine::Log::Error("next1 {}", TextureText(skin.get()));
+    StartTask(WaitDelay(target, form.album));
+    if (elytra) Engine::Log::Error("Skin{}", LastSavedIndex());
+    OfferRating(runtime());
+}
+
+Engine::Task<> Cape::WaitDelay(TexturePtr image, std::string name) {
+    co_await Engine::WaitSeconds(0.2);
+    bool saved = false;
+    if (!image) {
+        Engine::Log::Error("nothing to save to the gallery: the template of the layout is missing");
+    } else {
+        std::string fileName = "Skin" + std::to_string(LastSavedIndex());
+        auto written = runtime().GetService<Engine::GallerySaver>().SaveImageToGallery(*image, name, fileName);
+        if (written) {
+            saved = true;
+        } else {
+            Engine::Log::Error("cannot save {} to the gallery: {}", fileName, written.error().message);
+        }
+    }
+    // Success is told only once the picture is in the gallery.
+    if (saved) {
+        if (auto* rating = Controller::RatingController::instance(runtime()); rating && rating->succesfullPooup) {
+            rating->succesfullPooup->SetActive(true);
+        }
+    } else if (Scene* root = scene(); root && root->view && root->view->errorCanvas) {
+        root->view->errorCanvas->ShowCantSaveGallerySkinError();
+    }
+}
+
+void Cape::SaveMCPE() {
+    fs::path root = runtime().GetService<Engine::Platform>().externalStorageRoot();
+    std::string candidate = root.string() + "/" + mcpeCustomSkinFolderPath;
+    Engine::Log::Info("path :{}", candidate);
+    if (root.empty()) {
+        Engine::Log::Error("no external storage is set");
+        if (Scene* s = scene(); s && s->view && s->view->errorCanvas) s->view->errorCanvas->ShowCantSaveMCPESkinError();
+    } else {
+        SaveMCPECallBack(candidate);
+    }
+    OfferRating(runtime());
+}
+
+void Cape::SaveMCPECallBack(const std::string& path) {
+    Scene* root = scene();
+    ErrorCanvas* errors = root && root->view ? root->view->errorCanvas : nullptr;
+    std::optional<std::string> folder = SearchMCPEFolder(path);
+    if (!folder) {
+        if (errors) errors->ShowCantSaveMCPESkinError();
+        return;
+    }
+    UpdateSkinFromPixels(CurrentResolution);
+    if (!SaveSkinToPath(*folder + "/custom.png")) {
+        if (errors) errors->ShowCantSaveMCPESkinError();
+        return;
+    }
+    if (root && root->view && root->view->infoCanvas) root->view->infoCanvas->ShowMCPEExportSuccessInfo();
+}
+
+std::optional<std::string> Cape::SearchMCPEFolder(const std::string& dataPath) const {
+    std::string prefix = "/";
+    if (Exists(prefix + mcpeCustomSkinFolderPath)) return prefix + mcpeCustomSkinFolderPath;
+    size_t start = 0;
+    while (true) {
+        size_t slash = dataPath.find('/', start);
+        std::string_view piece = std::string_view(dataPath).substr(start, slash == std::string::npos ? dataPath.npos : slash - start);
+        prefix += std::string(piece) + "/";
+        if (IsDirectory(prefix + mcpeCustomSkinFolderPath)) return prefix + mcpeCustomSkinFolderPath;
+        if (slash == std::string::npos) return std::nullopt;
+        start = slash + 1;
+    }
+}
+
+bool Cape::SaveSkinToPath(const std::string& path) {
+    if (!skin) return false;
+    auto png = skin->EncodeToPNG();
+    if (!png) {
+        Engine::Log::Error("cannot encode the skin: {}", png.error().message);
+        return false;
+    }
+    if (auto written = Engine::WriteFileAtomic(path, *png); !written) {
+        Engine::Log::Error("cannot write {}: {}", path, written.error().message);
+        return false;
+    }
+    Engine::Log::Info("skin saved at: {}", path);
+    return true;
+}
+
+}  // namespace Main::View
