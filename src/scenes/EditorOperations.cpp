@@ -69,6 +69,8 @@ const std::vector<OperationInfo>& EditorOperationList() {
         {"Cape.NewSetup", "layout 0-3", "new design: 0 cape 22x17, 1 cape 64x32, 2 cape 512x256, 3 elytra"},
         {"Cape.OnClickGridOnOff", "0 or 1", "grid lines off or on"},
         {"Cape.AutoSave", "", "write autosave.png now"},
+        {"Cape.SaveGallery", "form 0-3", "export to the gallery: 0 cape 22x17, 1 cape 64x32, 2 cape 512x256, 3 elytra"},
+        {"Cape.SaveMCPE", "", "write the design into the game's custom.png"},
         {"CapeController.ChangeCapTexture", "slot 0-7", "load a catalogue cape from the page shown"},
         {"CapeController.SetPage", "page", "show catalogue page N (1 to the last)"},
         {"CapeController.SetLastSelectedCapeSkin", "", "reload the last chosen catalogue cape"},
@@ -126,6 +128,8 @@ void RegisterEditorOperations(Engine::Runtime& runtime, const EditorParts& parts
     check(registry.Register("Cape.OnClickGridOnOff", cape,
                             std::function<void(int)>([&cape](int on) { cape.OnClickGridOnOff(on != 0); })));
     check(registry.Register("Cape.AutoSave", cape, &Main::View::Cape::AutoSave));
+    check(registry.Register("Cape.SaveGallery", cape, &Main::View::Cape::SaveGallery));
+    check(registry.Register("Cape.SaveMCPE", cape, &Main::View::Cape::SaveMCPE));
 
     CapeController& capes = *parts.capeController;
     check(registry.Register("CapeController.ChangeCapTexture", capes, &CapeController::ChangeCapTexture));

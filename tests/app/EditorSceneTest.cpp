@@ -9,6 +9,7 @@
 
 #include "EditorFixture.h"
 #include "core/CameraController.h"
+#include "scenes/DialogScreens.h"
 #include "storage/Character.h"
 
 namespace {
@@ -81,10 +82,12 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
     std::stringstream text;
     text << readme.rdbuf();
     std::set<std::string> listed;
-    for (const auto& operation : Scenes::EditorOperationList()) {
-        listed.insert(operation.name);
-        EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
-            << operation.name << " is not in the README";
+    for (const auto* list : {&Scenes::EditorOperationList(), &Scenes::DialogOperationList()}) {
+        for (const auto& operation : *list) {
+            listed.insert(operation.name);
+            EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
+                << operation.name << " is not in the README";
+        }
     }
     auto registered = editor.runtime.GetService<Engine::OperationRegistry>().Names();
     EXPECT_EQ(std::set<std::string>(registered.begin(), registered.end()), listed);
