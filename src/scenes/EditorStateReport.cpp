@@ -13,12 +13,40 @@
 #include "core/UndoRedoController.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/ErrorCanvas.h"
+#include "screens/InfoCanvas.h"
 #include "screens/MasterCanvas.h"
+#include "screens/MenuCanvas.h"
+#include "screens/RatingController.h"
+#include "screens/ToastManager.h"
+#include "screens/WaitingCanvas.h"
 
 namespace Scenes {
 
 namespace {
 bool Active(const Engine::Component* component) { return component && component->gameObject().ActiveInHierarchy(); }
+bool Active(const Engine::SceneObject* object) { return object && object->ActiveInHierarchy(); }
+
+template <typename Dialog>
+nlohmann::json DialogState(const Dialog* dialog) {
+    if (!dialog) return nullptr;
+    return {{"visible", Active(dialog)},
+            {"title", dialog->title ? dialog->title->text : ""},
+            {"info", dialog->info ? dialog->info->text : ""}};
+}
+
+// The texts of the toasts on screen, oldest first.
+nlohmann::json ToastTexts(const ToastManager* toasts) {
+    nlohmann::json texts = nlohmann::json::array();
+    if (!toasts || !toasts->tostParent) return texts;
+    for (Engine::Transform* child : toasts->tostParent->children()) {
+        if (auto* text = child->gameObject().GetComponentInChildren<Engine::Text>(); text && Active(&child->gameObject())) {
+            texts.push_back(text->text);
+        }
+    }
+    return texts;
+}
 }  // namespace
 
 const char* ActiveToolName(const EditorParts& parts) {
@@ -55,6 +83,16 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
         state["undo"] = parts.undoRedo->leftStack.size();
         state["redo"] = parts.undoRedo->rightStack.size();
     }
+    state["dialogs"] = {{"error", DialogState(parts.errorCanvas)},
+                        {"info", DialogState(parts.infoCanvas)},
+                        {"waiting", DialogState(parts.waitingCanvas)}};
+    state["menu"] = {{"visible", Active(parts.menuCanvas)},
+                     {"tutorialVisible", parts.menuCanvas && Active(parts.menuCanvas->tutorialPanel)}};
+    if (parts.ratingController) {
+        state["ratePrompt"] = Active(parts.ratingController->rateCanvas);
+        state["successPopUp"] = Active(parts.ratingController->succesfullPooup);
+    }
+    state["toasts"] = ToastTexts(parts.toastManager);
     if (parts.camera) {
         state["orbitCamera"] = {{"x", parts.camera->x},
                                 {"y", parts.camera->y},

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's part of the automation script's state dump: the body parts, the layout, the paint
-// colour, the active tool, the undo and redo stacks and the orbit camera.
+// colour, the active tool, the undo and redo stacks, the orbit camera, the dialogs, the menu, the
+// rating prompt, the success pop-up and the toasts on screen.
 
 #include "StateSource.h"
 #include "engine/core/Component.h"
