@@ -1,0 +1,8 @@
+#pragma once
+// The SDK's namespace marker; it has no members.
+
+namespace KorvelSdk {
+
+class Korvel {};
+
+}  // namespace KorvelSdk

@@ -1,0 +1,25 @@
+#pragma once
+// A promoted asset of the house feed; the backup interstitial is built from one.
+
+#include <cstdint>
+#include <string>
+
+#include "promo/config/KvGame.h"
+
+namespace KorvelSdk::CrossPromo {
+
+class NimbraPromotedAsset {
+public:
+    std::string id;
+    std::string file_path;
+    std::string file_url;
+    std::string tracking_link;
+    std::string tracking_impression;
+    std::string cp_format;
+    std::string store_ios_url;
+    KvGame game;
+    std::string videoUrl;
+    int32_t videoIndex = 0;
+};
+
+}  // namespace KorvelSdk::CrossPromo
