@@ -15,7 +15,9 @@
 #include "engine/platform/MixerOutput.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/platform/Platform.h"
+#include "promo/config/KorvelSdkManager.h"
 #include "scenes/EditorScene.h"
+#include "scenes/SdkObjects.h"
 
 namespace {
 
@@ -108,7 +110,13 @@ int App::Loop(Engine::Backend& backend) {
 
     Scenes::EditorOptions editor;
     editor.clickSound = LoadClick(config.resources);
-    runtime.RegisterScene(kEditorScene, "Editor", [editor](Engine::Runtime& rt) { Scenes::BuildEditor(rt, editor); });
+    Scenes::SdkOptions sdk;
+    sdk.settings = KorvelSdk::SdkSettings::Read(config.settings);
+    // The SDK comes to life with the first scene and survives scene changes.
+    runtime.RegisterScene(kEditorScene, "Editor", [editor, sdk](Engine::Runtime& rt) {
+        if (!KorvelSdk::KorvelSdkManager::Instance(rt)) Scenes::BuildSdkManager(rt, sdk);
+        Scenes::BuildEditor(rt, editor);
+    });
     if (auto loaded = runtime.LoadScene(kEditorScene); !loaded) {
         std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());
         return 1;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "promo/config/SdkSettings.h"
+
 void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     settings.Declare("dataDir", std::string(), "the app's own files; empty: $XDG_DATA_HOME/dorvane");
     settings.Declare("galleryDir", std::string(),
@@ -13,6 +15,7 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     settings.Declare("logLevel", std::string("info"), "info, error or off");
     settings.Declare("debugLogging", true, "when false, the app writes no log output at all");
     settings.Declare("vsync", true, "wait for the display's refresh between frames");
+    KorvelSdk::DeclareSdkSettings(settings);
 }
 
 Engine::Result<AppConfig> AppConfig::Load(const CommandLine& commandLine, Engine::PathsEnvironment environment,

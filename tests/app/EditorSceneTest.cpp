@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "core/CameraController.h"
 #include "scenes/DialogScreens.h"
+#include "scenes/SdkObjects.h"
 #include "storage/Character.h"
 
 namespace {
@@ -77,12 +78,14 @@ TEST(EditorScene, CharacterShowsTheDefaultSkinWithTheOuterLayerHidden) {
 
 TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
     EditorFixture editor;
+    Scenes::BuildSdkManager(editor.runtime, {});
     editor.Build();
     std::ifstream readme(std::string(DORVANE_SOURCE_ASSETS_DIR) + "/../README.md");
     std::stringstream text;
     text << readme.rdbuf();
     std::set<std::string> listed;
-    for (const auto* list : {&Scenes::EditorOperationList(), &Scenes::DialogOperationList()}) {
+    for (const auto* list : {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(),
+                             &Scenes::StarPopUpOperationList(), &Scenes::SdkOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

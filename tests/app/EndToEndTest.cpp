@@ -316,3 +316,79 @@ TEST(EndToEnd, AutosaveSurvivesAKillAtAnyMoment) {
     // Without any autosave written the runs above would have shown nothing.
     EXPECT_GT(withAutosave, 0);
 }
+
+TEST(EndToEnd, ScriptExportsThePaintedCapeToTheGalleryAndIntoTheGame) {
+    TempFolder work;
+    fs::create_directories(work.Path() / "external" / "games" / "com.mojang" / "minecraftpe");
+    work.Write("s.txt",
+               "frames 2\n"
+               "call ColorController.SetColor 0000FF\n"
+               "point-tile cape.front 0 0\n"
+               "press\n"
+               "point-tile cape.front 9 15\n"
+               "release\n"
+               "call Cape.SaveGallery 1\n"
+               "wait 0.5\n"
+               "call Cape.SaveMCPE\n"
+               "call Cape.AutoSave\n"
+               "quit\n");
+    DorvaneProcess run(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+    ASSERT_EQ(run.Wait(), 0) << run.Stderr();
+
+    auto design = ReadPicture(work.Path() / "data" / "autosave.png");
+    auto gallery = ReadPicture(work.Path() / "gallery" / "Quillet6432" / "Skin1.png");
+    auto game = ReadPicture(work.Path() / "external" / "games" / "com.mojang" / "minecraftpe" / "custom.png");
+    auto templatePicture = ReadPicture(fs::path(DORVANE_SOURCE_ASSETS_DIR) / "cape" / "p1.png");
+    for (auto* picture : {&design, &gallery, &game, &templatePicture}) ASSERT_TRUE(picture->ok()) << picture->error().message;
+    EXPECT_EQ(Hex(*design, 1, 0), "0000FFFF");
+    EXPECT_EQ(Hex(*design, 10, 15), "0000FFFF");
+
+    // The game receives the design itself, at 22x17.
+    ASSERT_EQ(game->width, 22);
+    ASSERT_EQ(game->height, 17);
+    EXPECT_EQ(game->rgba, design->rgba);
+
+    // The gallery receives the 64x32 template with the design in its top-left 22x17 corner.
+    ASSERT_EQ(gallery->width, 64);
+    ASSERT_EQ(gallery->height, 32);
+    for (int x = 0; x < 64; ++x) {
+        for (int y = 0; y < 32; ++y) {
+            bool cape = x < 22 && y >= 15;
+            std::string expected = cape ? Hex(*design, x, y - 15) : Hex(*templatePicture, x, y);
+            ASSERT_EQ(Hex(*gallery, x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+TEST(EndToEnd, AnOfflineStartRunsTheStartUpFromTheBundledConfigurationAndCachesItsVideosOnce) {
+    TempFolder work;
+    work.Write("s.txt", "wait 10\nquit\n");
+    auto cachedVideos = [&] {
+        std::vector<fs::path> videos;
+        for (const auto& entry : fs::directory_iterator(work.Path() / "data")) {
+            if (entry.path().extension() == ".mp4") videos.push_back(entry.path());
+        }
+        return videos;
+    };
+    {
+        DorvaneProcess first(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+        ASSERT_EQ(first.Wait(), 0) << first.Stderr();
+        std::string log = first.Stderr() + first.Stdout();
+        for (const char* line : {"SetupServerFile", "All Data arrives sucessfully => ", "Load Completed",
+                                 "video is downloading", " video Path : ", "video is downloaded"}) {
+            EXPECT_NE(log.find(line), std::string::npos) << "no '" << line << "' in\n" << log;
+        }
+        EXPECT_EQ(log.find("video is available "), std::string::npos);
+    }
+    std::vector<fs::path> videos = cachedVideos();
+    ASSERT_FALSE(videos.empty());
+    for (const auto& video : videos) EXPECT_GT(fs::file_size(video), 0u) << video;
+
+    DorvaneProcess second(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+    ASSERT_EQ(second.Wait(), 0) << second.Stderr();
+    std::string log = second.Stderr() + second.Stdout();
+    EXPECT_EQ(log.find("video is downloading"), std::string::npos) << log;
+    for (const auto& video : videos) {
+        EXPECT_NE(log.find("video is available " + video.string()), std::string::npos) << video << "\n" << log;
+    }
+}
