@@ -12,6 +12,7 @@
 #include "engine/ui/OperationBinding.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "screens/CircleButton.h"
 
 namespace Scenes {
@@ -39,21 +40,7 @@ std::shared_ptr<Engine::Texture> Annulus(int size, float inner, float outer) {
 
 std::string Utf8(char32_t c) {
     std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    Engine::AppendUtf8(out, c);
     return out;
 }
 

@@ -40,27 +40,6 @@ constexpr float kFrame = 1.0f / 60;
 const std::string kLastJson =
     R"({"BundleId": "com.lastjson.app", "ISAppKey": "lastjson-key", "AdmobBID": ["lastjson-banner"]})";
 
-// A bound, not listening port: connections to it are refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd); }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-
-private:
-    int fd = -1;
-    int port = 0;
-};
-
 // Starts of the app against one settings store and one data folder: each Start() is a fresh
 // runtime with a new manager, as a new run of the app would be.
 class SdkManagerTest : public ::testing::Test {

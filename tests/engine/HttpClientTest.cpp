@@ -34,27 +34,6 @@ bool StepUntil(Runtime& runtime, const std::function<bool()>& done, std::chrono:
     return true;
 }
 
-// A port on 127.0.0.1 with a socket bound to it but not listening: connecting is refused, and no
-// one else can take the port while this lives.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd); }
-    int port = 0;
-
-private:
-    int fd = -1;
-};
-
 std::string AllByteValues() {
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
@@ -116,7 +95,7 @@ protected:
             {"binary", server.Url("/binary?x=1"), {}, true, 200, AllByteValues(), ""},
             {"not found", server.Url("/missing"), {}, false, 404, "not found", "HTTP 404"},
             {"server error", server.Url("/broken"), {}, false, 500, "it broke", "HTTP 500"},
-            {"refused", "http://127.0.0.1:" + std::to_string(refusing.port) + "/", {}, false, 0, "", "connect"},
+            {"refused", refusing.Url("/"), {}, false, 0, "", "connect"},
             {"timeout", server.Url("/slow"), WithTimeout(0.3), false, 0, "", "timed out"},
             {"at the cap", server.Url("/exact"), WithMaxBytes(1000), true, 200, std::string(1000, 'x'), ""},
             {"declared over the cap", server.Url("/big"), WithMaxBytes(1000), false, 200, "",

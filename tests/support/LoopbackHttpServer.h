@@ -2,6 +2,7 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: a route table set by the test, a thread per
 // connection, one answer per connection ("Connection: close"). Routes and hit counts are keyed by
 // the path without its query. Stopping never waits on a client: every wait polls a stop flag.
+// Beside it, a port that refuses connections.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -188,4 +189,29 @@ private:
     std::map<std::string, int> hits;
     std::thread acceptor;
     std::vector<std::thread> connections;
+};
+
+// A port on 127.0.0.1 with a socket bound to it but not listening: connecting is refused, and no
+// one else can take the port while this lives.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+private:
+    int fd = -1;
+    int port = 0;
 };

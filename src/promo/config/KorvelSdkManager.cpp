@@ -165,11 +165,7 @@ Engine::Task<> KorvelSdkManager::SetupServerFile() {
 }
 
 Engine::Task<bool> KorvelSdkManager::GetCrossPromoDataAsync() {
-    Engine::HttpRequestOptions options;
-    options.connectTimeoutSeconds = connectTimeoutSeconds;
-    options.timeoutSeconds = requestTimeoutSeconds;
-    options.maxBytes = configMaxBytes;
-    options.allowFile = FileAddressesAllowed();
+    Engine::HttpRequestOptions options = RequestOptions(configMaxBytes);
     Engine::HttpResponse response =
         co_await runtime().GetService<Engine::HttpClient>().GetInBackground(ConfigFileURL, options);
     if (!response.ok) {
@@ -191,11 +187,7 @@ Engine::Task<bool> KorvelSdkManager::GetCrossPromoDataAsync() {
 }
 
 Engine::Task<> KorvelSdkManager::IEDirectLoadDataFromServer() {
-    Engine::HttpRequestOptions options;
-    options.connectTimeoutSeconds = connectTimeoutSeconds;
-    options.timeoutSeconds = requestTimeoutSeconds;
-    options.maxBytes = configMaxBytes;
-    options.allowFile = FileAddressesAllowed();
+    Engine::HttpRequestOptions options = RequestOptions(configMaxBytes);
     Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(ConfigFileURL, options);
     if (!response.ok) {
         Engine::Log::Error("{}", response.error);
@@ -275,11 +267,7 @@ Engine::Task<> KorvelSdkManager::CacheEntry(const CacheWalk& walk, size_t app, s
         Engine::Log::Info("{}", walk.downloading);
     }
 
-    Engine::HttpRequestOptions options;
-    options.connectTimeoutSeconds = connectTimeoutSeconds;
-    options.timeoutSeconds = requestTimeoutSeconds;
-    options.maxBytes = cacheMaxBytes;
-    options.allowFile = FileAddressesAllowed();
+    Engine::HttpRequestOptions options = RequestOptions(cacheMaxBytes);
     std::string address = entry.url.empty() ? std::string() : ResolveAddress(entry.url);
     Engine::HttpResponse response;
     if (address.empty()) {
@@ -400,6 +388,14 @@ int KorvelSdkManager::Today() const {
     return local.tm_mday;
 }
 
-bool KorvelSdkManager::FileAddressesAllowed() const { return IsFileAddress(ConfigFileURL); }
+// Local files are fetched only for a configuration that is itself a local file (the bundled one).
+Engine::HttpRequestOptions KorvelSdkManager::RequestOptions(std::size_t maxBytes) const {
+    Engine::HttpRequestOptions options;
+    options.connectTimeoutSeconds = connectTimeoutSeconds;
+    options.timeoutSeconds = requestTimeoutSeconds;
+    options.maxBytes = maxBytes;
+    options.allowFile = IsFileAddress(ConfigFileURL);
+    return options;
+}
 
 }  // namespace KorvelSdk

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
+#include "engine/platform/HttpClient.h"
 #include "promo/config/KvCrossPromoAssetRoot.h"
 #include "promo/config/OnDataArrivedDelegate.h"
 
@@ -122,7 +123,7 @@ private:
     URLClass* CacheItem(const CacheWalk& walk, size_t app, size_t item, uint64_t generation);
     void ReplaceRecord(KvCrossPromoAssetRoot record);
     int Today() const;
-    bool FileAddressesAllowed() const;
+    Engine::HttpRequestOptions RequestOptions(std::size_t maxBytes) const;
 
     Engine::TaskHandle setup;
     Engine::TaskHandle videoWalk;

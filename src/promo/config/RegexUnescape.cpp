@@ -5,27 +5,11 @@
 
 #include <unicode/uchar.h>
 
+#include "engine/ui/Utf8.h"
+
 namespace KorvelSdk {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -136,7 +120,7 @@ Engine::Result<std::string> RegexUnescape(std::string_view text) {
             case 'x': {
                 int32_t value = ReadHex(text, at + 1, 2);
                 if (value < 0) return Failure(backslash, "\\x needs two hex digits");
-                AppendUtf8(out, char32_t(value));
+                Engine::AppendUtf8(out, char32_t(value));
                 at += 3;
                 continue;
             }
@@ -147,12 +131,12 @@ Engine::Result<std::string> RegexUnescape(std::string_view text) {
                 if (IsHighSurrogate(unit) && text.substr(at, 2) == "\\u") {
                     int32_t low = ReadHex(text, at + 2, 4);
                     if (IsLowSurrogate(low)) {
-                        AppendUtf8(out, char32_t(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+                        Engine::AppendUtf8(out, char32_t(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
                         at += 6;
                         continue;
                     }
                 }
-                AppendUtf8(out, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? char32_t(0xFFFD) : char32_t(unit));
+                Engine::AppendUtf8(out, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? char32_t(0xFFFD) : char32_t(unit));
                 continue;
             }
             case 'c': {
@@ -175,7 +159,7 @@ Engine::Result<std::string> RegexUnescape(std::string_view text) {
                 ++at;
                 ++digits;
             }
-            AppendUtf8(out, value);
+            Engine::AppendUtf8(out, value);
             continue;
         }
         auto [codePoint, length] = DecodeUtf8(text, at);
