@@ -1,7 +1,19 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Log.h"
+
 namespace Engine {
 
 Platform::Platform(Runtime&) : fallbackStore(SettingsStore::OpenInMemory()) {}
+
+void Platform::StorePref(std::string_view key, std::int64_t value) {
+    if (auto saved = prefs().SetInt(key, value); !saved) Log::Error("cannot store {}: {}", key, saved.error().message);
+}
+
+void Platform::StorePref(std::string_view key, std::string_view value) {
+    if (auto saved = prefs().SetString(key, value); !saved) {
+        Log::Error("cannot store {}: {}", key, saved.error().message);
+    }
+}
 
 }  // namespace Engine

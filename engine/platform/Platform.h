@@ -4,7 +4,9 @@
 // tests point it at temporary ones. Until then the store lives in memory, there is no data folder
 // (file operations refuse to run) and no resource is found.
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/Service.h"
 #include "engine/platform/Resources.h"
@@ -19,6 +21,9 @@ public:
     explicit Platform(Runtime&);
 
     SettingsStore& prefs() { return store ? *store : fallbackStore; }
+    // Writes a setting for components that go on whatever happens: a failed write is logged.
+    void StorePref(std::string_view key, std::int64_t value);
+    void StorePref(std::string_view key, std::string_view value);
     void SetPrefs(SettingsStore* value) { store = value; }
 
     // Empty until set.

@@ -38,9 +38,7 @@ std::string ColorText(Engine::Color c) {
 int Cape::LastMode() const { return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kLastMode, 0)); }
 
 void Cape::SetLastMode(int value) {
-    if (auto saved = runtime().GetService<Engine::Platform>().prefs().SetInt(kLastMode, value); !saved) {
-        Engine::Log::Error("cannot store LastMode: {}", saved.error().message);
-    }
+    runtime().GetService<Engine::Platform>().StorePref(kLastMode, value);
 }
 
 void Cape::Awake() {

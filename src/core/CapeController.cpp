@@ -31,9 +31,7 @@ int CapeController::currentCapInt() const {
 }
 
 void CapeController::SetCurrentCapInt(int value) {
-    if (auto saved = runtime().GetService<Engine::Platform>().prefs().SetInt(kCurrentCapInt, value); !saved) {
-        Engine::Log::Error("cannot store currentCapInt: {}", saved.error().message);
-    }
+    runtime().GetService<Engine::Platform>().StorePref(kCurrentCapInt, value);
 }
 
 void CapeController::ChangeCapTexture(int imageIndex) {

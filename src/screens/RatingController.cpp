@@ -15,9 +15,7 @@ constexpr const char* kRateKey = "Rate";
 constexpr const char* kTimePlayKey = "TimePlay";
 
 void Store(Engine::Runtime& runtime, const char* key, int value) {
-    if (auto saved = runtime.GetService<Engine::Platform>().prefs().SetInt(key, value); !saved) {
-        Engine::Log::Error("cannot store {}: {}", key, saved.error().message);
-    }
+    runtime.GetService<Engine::Platform>().StorePref(key, value);
 }
 }  // namespace
 

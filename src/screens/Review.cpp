@@ -18,9 +18,7 @@ int Review::EarlyReviewPopup() const {
 }
 
 void Review::SetEarlyReviewPopup(int value) {
-    if (auto saved = runtime().GetService<Engine::Platform>().prefs().SetInt(kEarlyReviewPopupKey, value); !saved) {
-        Engine::Log::Error("cannot store {}: {}", kEarlyReviewPopupKey, saved.error().message);
-    }
+    runtime().GetService<Engine::Platform>().StorePref(kEarlyReviewPopupKey, value);
 }
 
 void Review::Rate() { StartTask(RequestReview()); }

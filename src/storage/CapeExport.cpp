@@ -68,9 +68,7 @@ int Cape::LastSavedIndex() const {
 }
 
 void Cape::SetLastSavedIndex(int value) {
-    if (auto saved = runtime().GetService<Engine::Platform>().prefs().SetInt(kLastSavedIndexKey, value); !saved) {
-        Engine::Log::Error("cannot store {}: {}", kLastSavedIndexKey, saved.error().message);
-    }
+    runtime().GetService<Engine::Platform>().StorePref(kLastSavedIndexKey, value);
 }
 
 void Cape::SaveGallery(int index) {

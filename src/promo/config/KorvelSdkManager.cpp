@@ -118,8 +118,7 @@ std::string KorvelSdkManager::DefaultConfig() const {
 }
 
 void KorvelSdkManager::SetDefaultConfig(const std::string& text) {
-    LogIfFailed(runtime().GetService<Engine::Platform>().prefs().SetString(kDefaultConfig, text),
-                "cannot store DefaultConfig");
+    runtime().GetService<Engine::Platform>().StorePref(kDefaultConfig, text);
 }
 
 int KorvelSdkManager::PrivacyAccepted() const {
@@ -127,8 +126,7 @@ int KorvelSdkManager::PrivacyAccepted() const {
 }
 
 void KorvelSdkManager::SetPrivacyAccepted(int value) {
-    LogIfFailed(runtime().GetService<Engine::Platform>().prefs().SetInt(kPrivacyAccepted, value),
-                "cannot store PrivacyAccepted");
+    runtime().GetService<Engine::Platform>().StorePref(kPrivacyAccepted, value);
 }
 
 void KorvelSdkManager::AcceptGDPR() { SetPrivacyAccepted(1); }
@@ -139,8 +137,7 @@ int KorvelSdkManager::LastCriticalUpdateDate() const {
 }
 
 void KorvelSdkManager::SetLastCriticalUpdateDate(int value) {
-    LogIfFailed(runtime().GetService<Engine::Platform>().prefs().SetInt(kLastCriticalUpdateDate, value),
-                "cannot store LastCriticalUpdateDate");
+    runtime().GetService<Engine::Platform>().StorePref(kLastCriticalUpdateDate, value);
 }
 
 Engine::Task<> KorvelSdkManager::SetupServerFile() {
