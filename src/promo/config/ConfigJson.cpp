@@ -15,14 +15,14 @@ using nlohmann::json;
 
 namespace {
 
-// What the fields of one record are read through: each Field call looks its key up and converts
-// the value; a failed conversion leaves the field alone and is logged with the key's path.
+// The visitor that reads a record's fields: each call looks its key up and converts the value; a
+// failed conversion leaves the field alone and is logged with the key's path.
 class Reader {
 public:
     Reader(const json& object, std::string path) : object(object), path(std::move(path)) {}
 
     template <typename T>
-    void Field(const char* key, T& field) const {
+    void operator()(const char* key, T& field) const {
         auto it = object.find(key);
         if (it == object.end()) return;
         std::string where = path.empty() ? std::string(key) : path + "." + key;
@@ -115,7 +115,7 @@ public:
         typename T::value_type;
     }) static bool Convert(const json& value, T& out, const std::string& where) {
         if (!value.is_object()) return false;
-        ReadRecord(Reader(value, where), out);
+        Fields(Reader(value, where), out);
         return true;
     }
 
@@ -153,99 +153,102 @@ private:
     std::string path;
 };
 
-void ReadRecord(const Reader& r, URLClass& record) {
-    r.Field("url", record.url);
-    r.Field("name", record.name);
-    r.Field("isDownloaded", record.isDownloaded);
+// Each record's fields, in declaration order, as visit("key", field) calls. The same list reads
+// (a Reader on a mutable record) and writes (a json-filling visitor on a const one).
+template <typename Record, typename... Types>
+concept OneOf = (std::is_same_v<std::remove_const_t<Record>, Types> || ...);
+
+template <typename Visit, OneOf<URLClass> Record>
+void Fields(Visit&& visit, Record& r) {
+    visit("url", r.url);
+    visit("name", r.name);
+    visit("isDownloaded", r.isDownloaded);
 }
 
-void ReadRecord(const Reader& r, KvCrossPromoAsset& record) {
-    r.Field("id", record.id);
-    r.Field("appname", record.appname);
-    r.Field("Aappstoreid", record.Aappstoreid);
-    r.Field("Iappstoreid", record.Iappstoreid);
-    r.Field("appiconurl", record.appiconurl);
-    r.Field("appvideourl", record.appvideourl);
-    r.Field("isVideoDownloaded", record.isVideoDownloaded);
+template <typename Visit, OneOf<KvCrossPromoAsset> Record>
+void Fields(Visit&& visit, Record& r) {
+    visit("id", r.id);
+    visit("appname", r.appname);
+    visit("Aappstoreid", r.Aappstoreid);
+    visit("Iappstoreid", r.Iappstoreid);
+    visit("appiconurl", r.appiconurl);
+    visit("appvideourl", r.appvideourl);
+    visit("isVideoDownloaded", r.isVideoDownloaded);
 }
 
-void ReadRecord(const Reader& r, KvCrossPromoAssetRoot& record) {
-    r.Field("jsonversion", record.jsonversion);
-    r.Field("minversionforceupdate", record.minversionforceupdate);
-    r.Field("ad_Start_Level", record.ad_Start_Level);
-    r.Field("rate_Us_level", record.rate_Us_level);
-    r.Field("display_Admob_intrestitial_Probablity", record.display_Admob_intrestitial_Probablity);
-    r.Field("display_Admob_reward_Probablity", record.display_Admob_reward_Probablity);
-    r.Field("display_Admob_intrestitial", record.display_Admob_intrestitial);
-    r.Field("display_Admob_reward", record.display_Admob_reward);
-    r.Field("display_Admob_appopen", record.display_Admob_appopen);
-    r.Field("display_Admob_banner", record.display_Admob_banner);
-    r.Field("display_IS_banner_ads", record.display_IS_banner_ads);
-    r.Field("display_IS_interstitial_ads", record.display_IS_interstitial_ads);
-    r.Field("display_IS_reward_ads", record.display_IS_reward_ads);
-    r.Field("display_interstitial_reloadtime", record.display_interstitial_reloadtime);
-    r.Field("display_kvinterstitial", record.display_kvinterstitial);
-    r.Field("display_direct_review", record.display_direct_review);
-    r.Field("display_crosspromovideoBox_ads", record.display_crosspromovideoBox_ads);
-    r.Field("display_crosspromonativebanner_ads", record.display_crosspromonativebanner_ads);
-    r.Field("display_crosspromobannercollection_ads", record.display_crosspromobannercollection_ads);
-    r.Field("display_forceupdate", record.display_forceupdate);
-    r.Field("feedbackmail", record.feedbackmail);
-    r.Field("moreappurl", record.moreappurl);
-    r.Field("PrivacyPolicy", record.PrivacyPolicy);
-    r.Field("ISAppKey", record.ISAppKey);
-    r.Field("AdmobAppKey", record.AdmobAppKey);
-    r.Field("ExtraURL", record.ExtraURL);
-    r.Field("tutorial_url", record.tutorial_url);
-    r.Field("IntrestitialAdsStartLevel", record.IntrestitialAdsStartLevel);
-    r.Field("RateAppLevel", record.RateAppLevel);
-    r.Field("BundleId", record.BundleId);
-    r.Field("appStoreID", record.appStoreID);
-    r.Field("AdmobBID", record.AdmobBID);
-    r.Field("AdmobInID", record.AdmobInID);
-    r.Field("AdmobReID", record.AdmobReID);
-    r.Field("AdmobOpenID", record.AdmobOpenID);
-    r.Field("AdmobNativeID", record.AdmobNativeID);
-    r.Field("data", record.data);
+template <typename Visit, OneOf<KvCrossPromoAssetRoot> Record>
+void Fields(Visit&& visit, Record& r) {
+    visit("jsonversion", r.jsonversion);
+    visit("minversionforceupdate", r.minversionforceupdate);
+    visit("ad_Start_Level", r.ad_Start_Level);
+    visit("rate_Us_level", r.rate_Us_level);
+    visit("display_Admob_intrestitial_Probablity", r.display_Admob_intrestitial_Probablity);
+    visit("display_Admob_reward_Probablity", r.display_Admob_reward_Probablity);
+    visit("display_Admob_intrestitial", r.display_Admob_intrestitial);
+    visit("display_Admob_reward", r.display_Admob_reward);
+    visit("display_Admob_appopen", r.display_Admob_appopen);
+    visit("display_Admob_banner", r.display_Admob_banner);
+    visit("display_IS_banner_ads", r.display_IS_banner_ads);
+    visit("display_IS_interstitial_ads", r.display_IS_interstitial_ads);
+    visit("display_IS_reward_ads", r.display_IS_reward_ads);
+    visit("display_interstitial_reloadtime", r.display_interstitial_reloadtime);
+    visit("display_kvinterstitial", r.display_kvinterstitial);
+    visit("display_direct_review", r.display_direct_review);
+    visit("display_crosspromovideoBox_ads", r.display_crosspromovideoBox_ads);
+    visit("display_crosspromonativebanner_ads", r.display_crosspromonativebanner_ads);
+    visit("display_crosspromobannercollection_ads", r.display_crosspromobannercollection_ads);
+    visit("display_forceupdate", r.display_forceupdate);
+    visit("feedbackmail", r.feedbackmail);
+    visit("moreappurl", r.moreappurl);
+    visit("PrivacyPolicy", r.PrivacyPolicy);
+    visit("ISAppKey", r.ISAppKey);
+    visit("AdmobAppKey", r.AdmobAppKey);
+    visit("ExtraURL", r.ExtraURL);
+    visit("tutorial_url", r.tutorial_url);
+    visit("IntrestitialAdsStartLevel", r.IntrestitialAdsStartLevel);
+    visit("RateAppLevel", r.RateAppLevel);
+    visit("BundleId", r.BundleId);
+    visit("appStoreID", r.appStoreID);
+    visit("AdmobBID", r.AdmobBID);
+    visit("AdmobInID", r.AdmobInID);
+    visit("AdmobReID", r.AdmobReID);
+    visit("AdmobOpenID", r.AdmobOpenID);
+    visit("AdmobNativeID", r.AdmobNativeID);
+    visit("data", r.data);
 }
 
-void ReadRecord(const Reader& r, AIInt& record) {
-    r.Field("androiddata", record.androiddata);
-    r.Field("iOSdata", record.iOSdata);
+template <typename Visit, OneOf<AIInt> Record>
+void Fields(Visit&& visit, Record& r) {
+    visit("androiddata", r.androiddata);
+    visit("iOSdata", r.iOSdata);
 }
 
-template <typename Game>
-void ReadGame(const Reader& r, Game& record) {
-    r.Field("id", record.id);
-    r.Field("name", record.name);
-    r.Field("apple_id", record.apple_id);
-    r.Field("bundle_id", record.bundle_id);
-    r.Field("os_type", record.os_type);
+template <typename Visit, OneOf<CrossPromo::KvGame, CrossPromo::GameToPromote> Record>
+void Fields(Visit&& visit, Record& r) {
+    visit("id", r.id);
+    visit("name", r.name);
+    visit("apple_id", r.apple_id);
+    visit("bundle_id", r.bundle_id);
+    visit("os_type", r.os_type);
 }
-void ReadRecord(const Reader& r, CrossPromo::KvGame& record) { ReadGame(r, record); }
-void ReadRecord(const Reader& r, CrossPromo::GameToPromote& record) { ReadGame(r, record); }
 
-// The seven string fields every feed asset starts with.
-template <typename Asset>
-void ReadAssetHead(const Reader& r, Asset& record) {
-    r.Field("id", record.id);
-    r.Field("file_path", record.file_path);
-    r.Field("file_url", record.file_url);
-    r.Field("tracking_link", record.tracking_link);
-    r.Field("tracking_impression", record.tracking_impression);
-    r.Field("cp_format", record.cp_format);
-    r.Field("store_ios_url", record.store_ios_url);
-    r.Field("game", record.game);
+// The seven strings and the game every feed asset starts with; a promoted asset adds its video.
+template <typename Visit,
+          OneOf<CrossPromo::AssetModel, CrossPromo::NimbraPromotedAsset, CrossPromo::KvPromotedAsset> Record>
+void Fields(Visit&& visit, Record& r) {
+    visit("id", r.id);
+    visit("file_path", r.file_path);
+    visit("file_url", r.file_url);
+    visit("tracking_link", r.tracking_link);
+    visit("tracking_impression", r.tracking_impression);
+    visit("cp_format", r.cp_format);
+    visit("store_ios_url", r.store_ios_url);
+    visit("game", r.game);
+    if constexpr (!OneOf<Record, CrossPromo::AssetModel>) {
+        visit("videoUrl", r.videoUrl);
+        visit("videoIndex", r.videoIndex);
+    }
 }
-template <typename Asset>
-void ReadPromotedAsset(const Reader& r, Asset& record) {
-    ReadAssetHead(r, record);
-    r.Field("videoUrl", record.videoUrl);
-    r.Field("videoIndex", record.videoIndex);
-}
-void ReadRecord(const Reader& r, CrossPromo::NimbraPromotedAsset& record) { ReadPromotedAsset(r, record); }
-void ReadRecord(const Reader& r, CrossPromo::KvPromotedAsset& record) { ReadPromotedAsset(r, record); }
-void ReadRecord(const Reader& r, CrossPromo::AssetModel& record) { ReadAssetHead(r, record); }
 
 // Fills a record from the top-level value a from_json call is given.
 template <typename T>
@@ -255,98 +258,22 @@ void ReadTop(const json& value, T& record) {
     }
 }
 
-template <typename Game>
-void WriteGame(json& j, const Game& record) {
-    j = json{{"id", record.id},
-             {"name", record.name},
-             {"apple_id", record.apple_id},
-             {"bundle_id", record.bundle_id},
-             {"os_type", record.os_type}};
-}
-
-template <typename Asset>
-void WriteAssetHead(json& j, const Asset& record) {
-    j = json{{"id", record.id},
-             {"file_path", record.file_path},
-             {"file_url", record.file_url},
-             {"tracking_link", record.tracking_link},
-             {"tracking_impression", record.tracking_impression},
-             {"cp_format", record.cp_format},
-             {"store_ios_url", record.store_ios_url},
-             {"game", record.game}};
-}
-
-template <typename Asset>
-void WritePromotedAsset(json& j, const Asset& record) {
-    WriteAssetHead(j, record);
-    j["videoUrl"] = record.videoUrl;
-    j["videoIndex"] = record.videoIndex;
+// Nested records and lists go through their own to_json.
+template <typename T>
+void Write(json& j, const T& record) {
+    j = json::object();
+    Fields([&j](const char* key, const auto& field) { j[key] = field; }, record);
 }
 
 }  // namespace
 
-void to_json(json& j, const URLClass& record) {
-    j = json{{"url", record.url}, {"name", record.name}, {"isDownloaded", record.isDownloaded}};
-}
+void to_json(json& j, const URLClass& record) { Write(j, record); }
 void from_json(const json& j, URLClass& record) { ReadTop(j, record); }
-
-void to_json(json& j, const KvCrossPromoAsset& record) {
-    j = json{{"id", record.id},
-             {"appname", record.appname},
-             {"Aappstoreid", record.Aappstoreid},
-             {"Iappstoreid", record.Iappstoreid},
-             {"appiconurl", record.appiconurl},
-             {"appvideourl", record.appvideourl},
-             {"isVideoDownloaded", record.isVideoDownloaded}};
-}
+void to_json(json& j, const KvCrossPromoAsset& record) { Write(j, record); }
 void from_json(const json& j, KvCrossPromoAsset& record) { ReadTop(j, record); }
-
-void to_json(json& j, const KvCrossPromoAssetRoot& r) {
-    j = json{
-        {"jsonversion", r.jsonversion},
-        {"minversionforceupdate", r.minversionforceupdate},
-        {"ad_Start_Level", r.ad_Start_Level},
-        {"rate_Us_level", r.rate_Us_level},
-        {"display_Admob_intrestitial_Probablity", r.display_Admob_intrestitial_Probablity},
-        {"display_Admob_reward_Probablity", r.display_Admob_reward_Probablity},
-        {"display_Admob_intrestitial", r.display_Admob_intrestitial},
-        {"display_Admob_reward", r.display_Admob_reward},
-        {"display_Admob_appopen", r.display_Admob_appopen},
-        {"display_Admob_banner", r.display_Admob_banner},
-        {"display_IS_banner_ads", r.display_IS_banner_ads},
-        {"display_IS_interstitial_ads", r.display_IS_interstitial_ads},
-        {"display_IS_reward_ads", r.display_IS_reward_ads},
-        {"display_interstitial_reloadtime", r.display_interstitial_reloadtime},
-        {"display_kvinterstitial", r.display_kvinterstitial},
-        {"display_direct_review", r.display_direct_review},
-        {"display_crosspromovideoBox_ads", r.display_crosspromovideoBox_ads},
-        {"display_crosspromonativebanner_ads", r.display_crosspromonativebanner_ads},
-        {"display_crosspromobannercollection_ads", r.display_crosspromobannercollection_ads},
-        {"display_forceupdate", r.display_forceupdate},
-        {"feedbackmail", r.feedbackmail},
-        {"moreappurl", r.moreappurl},
-        {"PrivacyPolicy", r.PrivacyPolicy},
-        {"ISAppKey", r.ISAppKey},
-        {"AdmobAppKey", r.AdmobAppKey},
-        {"ExtraURL", r.ExtraURL},
-        {"tutorial_url", r.tutorial_url},
-        {"IntrestitialAdsStartLevel", r.IntrestitialAdsStartLevel},
-        {"RateAppLevel", r.RateAppLevel},
-        {"BundleId", r.BundleId},
-        {"appStoreID", r.appStoreID},
-        {"AdmobBID", r.AdmobBID},
-        {"AdmobInID", r.AdmobInID},
-        {"AdmobReID", r.AdmobReID},
-        {"AdmobOpenID", r.AdmobOpenID},
-        {"AdmobNativeID", r.AdmobNativeID},
-        {"data", r.data},
-    };
-}
+void to_json(json& j, const KvCrossPromoAssetRoot& record) { Write(j, record); }
 void from_json(const json& j, KvCrossPromoAssetRoot& record) { ReadTop(j, record); }
-
-void to_json(json& j, const AIInt& record) {
-    j = json{{"androiddata", record.androiddata}, {"iOSdata", record.iOSdata}};
-}
+void to_json(json& j, const AIInt& record) { Write(j, record); }
 void from_json(const json& j, AIInt& record) { ReadTop(j, record); }
 
 Engine::Result<KvCrossPromoAssetRoot> ParseConfigText(std::string_view text) {
@@ -354,7 +281,7 @@ Engine::Result<KvCrossPromoAssetRoot> ParseConfigText(std::string_view text) {
     if (parsed.is_discarded()) return Engine::MakeError("the configuration text is not valid JSON");
     if (!parsed.is_object()) return Engine::MakeError("the configuration text is not a JSON object");
     KvCrossPromoAssetRoot record;
-    ReadRecord(Reader(parsed, ""), record);
+    Fields(Reader(parsed, ""), record);
     return record;
 }
 
@@ -364,15 +291,15 @@ std::string ConfigToText(const KvCrossPromoAssetRoot& record) {
 
 namespace CrossPromo {
 
-void to_json(json& j, const KvGame& record) { WriteGame(j, record); }
+void to_json(json& j, const KvGame& record) { Write(j, record); }
 void from_json(const json& j, KvGame& record) { ReadTop(j, record); }
-void to_json(json& j, const GameToPromote& record) { WriteGame(j, record); }
+void to_json(json& j, const GameToPromote& record) { Write(j, record); }
 void from_json(const json& j, GameToPromote& record) { ReadTop(j, record); }
-void to_json(json& j, const NimbraPromotedAsset& record) { WritePromotedAsset(j, record); }
+void to_json(json& j, const NimbraPromotedAsset& record) { Write(j, record); }
 void from_json(const json& j, NimbraPromotedAsset& record) { ReadTop(j, record); }
-void to_json(json& j, const KvPromotedAsset& record) { WritePromotedAsset(j, record); }
+void to_json(json& j, const KvPromotedAsset& record) { Write(j, record); }
 void from_json(const json& j, KvPromotedAsset& record) { ReadTop(j, record); }
-void to_json(json& j, const AssetModel& record) { WriteAssetHead(j, record); }
+void to_json(json& j, const AssetModel& record) { Write(j, record); }
 void from_json(const json& j, AssetModel& record) { ReadTop(j, record); }
 
 }  // namespace CrossPromo
