@@ -333,4 +333,18 @@ TEST(Toasts, TheTKeyShowsTheNoConnectionToastOnceForEachPress) {
     EXPECT_EQ(ToastTexts(toasts), (std::vector<std::string>{"Please check Your Connection", "Data is Loading..."}));
 }
 
+TEST(Toasts, SharingOnTheDesktopSaysTheLinksAreOnTheClipboard) {
+    EditorWithSdk app;
+    app.Build();
+    std::string clipboard;
+    app.editor.runtime.GetService<Engine::ShareSheet>().SetClipboard([&](const std::string& text) {
+        clipboard = text;
+        return true;
+    });
+    app.editor.Call("MenuCanvas.ClickButtonShare");
+    app.editor.Step(2);
+    EXPECT_NE(clipboard.find("https://play.google.com/store/apps/details?id="), std::string::npos) << clipboard;
+    EXPECT_EQ(ToastTexts(*app.parts().toastManager), (std::vector<std::string>{"Links copied to the clipboard"}));
+}
+
 }  // namespace

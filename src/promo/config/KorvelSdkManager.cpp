@@ -18,6 +18,7 @@
 #include "promo/config/RegexUnescape.h"
 #include "promo/config/VersionOrder.h"
 #include "screens/Review.h"
+#include "screens/ToastManager.h"
 
 namespace KorvelSdk {
 
@@ -344,8 +345,13 @@ void KorvelSdkManager::Share() {
     std::string text = "Try it out!  \n for Android User  " +
                        FillUrlPattern(PlayStoreUrl, crossPromoAssetsRoot.BundleId) + "   \n IPhone User  " +
                        FillUrlPattern(AppStoreUrl, crossPromoAssetsRoot.appStoreID);
-    runtime().GetService<Engine::ShareSheet>().Share(productName, std::move(text), [](Engine::ShareResult result) {
+    Engine::Runtime* app = &runtime();
+    runtime().GetService<Engine::ShareSheet>().Share(productName, std::move(text), [app](Engine::ShareResult result) {
         Engine::Log::Info("Share result: {}, selected app: {}", result.result, result.target);
+        // The desktop's sheet is the clipboard: the user learns where the links went.
+        if (result.target == "clipboard") {
+            if (ToastManager* toasts = ToastManager::Instance(*app)) toasts->ShowTost("Links copied to the clipboard");
+        }
     });
 }
 
