@@ -1,6 +1,7 @@
 // What a person sees of the editor in a real window (drawn offscreen, no display needed): the
 // cape's tiles where they project and in their colours, a pencil stroke, the elytra in place of
-// the cape, the header and the pencil's selection ring. Regions are sampled with a tolerance.
+// the cape, the header, the pencil's selection ring and an error dialog. Regions are sampled with a
+// tolerance.
 
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "engine/backend/GuiBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "core/RootView.h"
+#include "screens/ErrorCanvas.h"
 #include "screens/MasterCanvas.h"
 
 namespace {
@@ -256,6 +259,33 @@ TEST_F(EditorScreenshot, SelectionRingMarksTheChosenTool) {
             EXPECT_GT(Distance(At(p), ToRgb(kAccentRing)), 60) << c.plain << " has a ring";
         }
     }
+}
+
+TEST_F(EditorScreenshot, AnErrorDialogShowsItsTextOverAShadedModel) {
+    Frame();
+    glm::vec2 tile = editor.ScreenPoint("cape.front", 5, 14);  // above the dialog's card
+    Rgb before = At(tile);
+    editor.Call("Cape.SaveMCPE");  // there is no game folder
+    Main::View::ErrorCanvas& dialog = *editor.parts().view->errorCanvas;
+    ASSERT_TRUE(dialog.gameObject().activeSelf());
+    Frame();
+    Engine::DecodedImage withText = frame;
+    Rgb shaded = At(tile);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, (before.r + before.g + before.b) * 3 / 4) << "the model is not shaded";
+
+    // Ink of the message: what differs from the same frame without it.
+    dialog.info->text = "";
+    Frame();
+    Engine::Rect rect = dialog.info->gameObject().GetComponent<Engine::RectTransform>()->GetScreenRect();
+    ASSERT_GT(rect.width, 0.0f);
+    int ink = 0;
+    for (int y = int(rect.y); y < int(rect.yMax()); ++y) {
+        for (int x = int(rect.x); x < int(rect.xMax()); ++x) {
+            const glm::vec2 p{float(x), float(y)};
+            if (Distance(PixelOf(withText, p), At(p)) > 120) ++ink;
+        }
+    }
+    EXPECT_GT(ink, 300) << "the message draws too little";
 }
 
 }  // namespace
