@@ -23,10 +23,6 @@ namespace Scenes {
 
 namespace {
 
-void Check(Engine::Result<void> added) {
-    if (!added) Engine::Log::Error("{}", added.error().message);
-}
-
 // "TITLE|INFO": a script's two texts in one argument; without a bar, all of it is the title.
 std::pair<std::string, std::string> SplitTitleInfo(const std::string& text) {
     size_t bar = text.find('|');
@@ -95,65 +91,71 @@ void RegisterDialogOperations(Engine::Runtime& runtime, const EditorParts& parts
 
     using Main::View::ErrorCanvas;
     ErrorCanvas& error = *parts.errorCanvas;
-    Check(registry.Register("ErrorCanvas.ShowCustomError", error, TwoTexts(error, &ErrorCanvas::ShowCustomError)));
-    Check(registry.Register(
+    CheckRegistered(
+        registry.Register("ErrorCanvas.ShowCustomError", error, TwoTexts(error, &ErrorCanvas::ShowCustomError)));
+    CheckRegistered(registry.Register(
         "ErrorCanvas.ShowLoadingSkinOnlineError", error,
         std::function<void(int)>([&error](int random) { error.ShowLoadingSkinOnlineError(random != 0); })));
-    Check(registry.Register("ErrorCanvas.ShowSkinWrongSizeError", error, &ErrorCanvas::ShowSkinWrongSizeError));
-    Check(registry.Register("ErrorCanvas.ShowCantFindMCPESkinError", error, &ErrorCanvas::ShowCantFindMCPESkinError));
-    Check(registry.Register("ErrorCanvas.ShowCantSaveMCPESkinError", error, &ErrorCanvas::ShowCantSaveMCPESkinError));
-    Check(registry.Register("ErrorCanvas.ShowCantSaveGallerySkinError", error,
-                            &ErrorCanvas::ShowCantSaveGallerySkinError));
-    Check(registry.Register("ErrorCanvas.Hide", error, &ErrorCanvas::Hide));
+    CheckRegistered(
+        registry.Register("ErrorCanvas.ShowSkinWrongSizeError", error, &ErrorCanvas::ShowSkinWrongSizeError));
+    CheckRegistered(
+        registry.Register("ErrorCanvas.ShowCantFindMCPESkinError", error, &ErrorCanvas::ShowCantFindMCPESkinError));
+    CheckRegistered(
+        registry.Register("ErrorCanvas.ShowCantSaveMCPESkinError", error, &ErrorCanvas::ShowCantSaveMCPESkinError));
+    CheckRegistered(registry.Register("ErrorCanvas.ShowCantSaveGallerySkinError", error,
+                                      &ErrorCanvas::ShowCantSaveGallerySkinError));
+    CheckRegistered(registry.Register("ErrorCanvas.Hide", error, &ErrorCanvas::Hide));
 
     using Main::View::InfoCanvas;
     InfoCanvas& info = *parts.infoCanvas;
-    Check(registry.Register("InfoCanvas.Show", info, TwoTexts(info, &InfoCanvas::Show)));
-    Check(registry.Register("InfoCanvas.ShowAboutUsInfo", info, &InfoCanvas::ShowAboutUsInfo));
-    Check(registry.Register("InfoCanvas.ShowMCPEExportSuccessInfo", info, &InfoCanvas::ShowMCPEExportSuccessInfo));
-    Check(
+    CheckRegistered(registry.Register("InfoCanvas.Show", info, TwoTexts(info, &InfoCanvas::Show)));
+    CheckRegistered(registry.Register("InfoCanvas.ShowAboutUsInfo", info, &InfoCanvas::ShowAboutUsInfo));
+    CheckRegistered(
+        registry.Register("InfoCanvas.ShowMCPEExportSuccessInfo", info, &InfoCanvas::ShowMCPEExportSuccessInfo));
+    CheckRegistered(
         registry.Register("InfoCanvas.ShowGalleryExportSuccessInfo", info, &InfoCanvas::ShowGalleryExportSuccessInfo));
-    Check(registry.Register("InfoCanvas.Hide", info, &InfoCanvas::Hide));
+    CheckRegistered(registry.Register("InfoCanvas.Hide", info, &InfoCanvas::Hide));
 
     using Main::View::WaitingCanvas;
     WaitingCanvas& waiting = *parts.waitingCanvas;
-    Check(registry.Register("WaitingCanvas.ShowLoadingSkinOnlineWaiting", waiting,
-                            &WaitingCanvas::ShowLoadingSkinOnlineWaiting));
-    Check(registry.Register("WaitingCanvas.ShowCustomInformation", waiting,
-                            TwoTexts(waiting, &WaitingCanvas::ShowCustomInformation)));
-    Check(registry.Register("WaitingCanvas.Hide", waiting, &WaitingCanvas::Hide));
+    CheckRegistered(registry.Register("WaitingCanvas.ShowLoadingSkinOnlineWaiting", waiting,
+                                      &WaitingCanvas::ShowLoadingSkinOnlineWaiting));
+    CheckRegistered(registry.Register("WaitingCanvas.ShowCustomInformation", waiting,
+                                      TwoTexts(waiting, &WaitingCanvas::ShowCustomInformation)));
+    CheckRegistered(registry.Register("WaitingCanvas.Hide", waiting, &WaitingCanvas::Hide));
 
     using Main::View::MenuCanvas;
     MenuCanvas& menu = *parts.menuCanvas;
-    Check(registry.Register("MenuCanvas.Show", menu, &MenuCanvas::Show));
-    Check(registry.Register("MenuCanvas.ClickButtonRateThis", menu, &MenuCanvas::ClickButtonRateThis));
-    Check(registry.Register("MenuCanvas.ClickButtonAbout", menu, &MenuCanvas::ClickButtonAbout));
-    Check(registry.Register("MenuCanvas.ClickButtonPolicy", menu, &MenuCanvas::ClickButtonPolicy));
-    Check(registry.Register("MenuCanvas.ClickButtonHowToUse", menu, &MenuCanvas::ClickButtonHowToUse));
-    Check(registry.Register("MenuCanvas.ClickButtonTutorial", menu, &MenuCanvas::ClickButtonTutorial));
-    Check(registry.Register("MenuCanvas.ClickButtonShare", menu, &MenuCanvas::ClickButtonShare));
-    Check(registry.Register("MenuCanvas.ClickButtonCancel", menu, &MenuCanvas::ClickButtonCancel));
-    Check(registry.Register("MenuCanvas.CloseTutorial", menu, &MenuCanvas::CloseTutorial));
+    CheckRegistered(registry.Register("MenuCanvas.Show", menu, &MenuCanvas::Show));
+    CheckRegistered(registry.Register("MenuCanvas.ClickButtonRateThis", menu, &MenuCanvas::ClickButtonRateThis));
+    CheckRegistered(registry.Register("MenuCanvas.ClickButtonAbout", menu, &MenuCanvas::ClickButtonAbout));
+    CheckRegistered(registry.Register("MenuCanvas.ClickButtonPolicy", menu, &MenuCanvas::ClickButtonPolicy));
+    CheckRegistered(registry.Register("MenuCanvas.ClickButtonHowToUse", menu, &MenuCanvas::ClickButtonHowToUse));
+    CheckRegistered(registry.Register("MenuCanvas.ClickButtonTutorial", menu, &MenuCanvas::ClickButtonTutorial));
+    CheckRegistered(registry.Register("MenuCanvas.ClickButtonShare", menu, &MenuCanvas::ClickButtonShare));
+    CheckRegistered(registry.Register("MenuCanvas.ClickButtonCancel", menu, &MenuCanvas::ClickButtonCancel));
+    CheckRegistered(registry.Register("MenuCanvas.CloseTutorial", menu, &MenuCanvas::CloseTutorial));
 
     ToastManager& toasts = *parts.toastManager;
-    Check(registry.Register("ToastManager.ShowTost", toasts, &ToastManager::ShowTost));
-    Check(registry.Register("ToastManager.ShowNoInternetToast", toasts, &ToastManager::ShowNoInternetToast));
-    Check(registry.Register("ToastManager.ShowDataLoading", toasts, &ToastManager::ShowDataLoading));
+    CheckRegistered(registry.Register("ToastManager.ShowTost", toasts, &ToastManager::ShowTost));
+    CheckRegistered(registry.Register("ToastManager.ShowNoInternetToast", toasts, &ToastManager::ShowNoInternetToast));
+    CheckRegistered(registry.Register("ToastManager.ShowDataLoading", toasts, &ToastManager::ShowDataLoading));
 
     using Main::Controller::RatingController;
     RatingController& rating = *parts.ratingController;
-    Check(registry.Register("RatingController.ShowRateCanvas", rating, &RatingController::ShowRateCanvas));
-    Check(registry.Register("RatingController.HideRateCanvas", rating, &RatingController::HideRateCanvas));
-    Check(registry.Register("RatingController.ConfirmRate", rating, &RatingController::ConfirmRate));
-    Check(registry.Register("RatingController.HideSuccesfullPooup", rating, &RatingController::HideSuccesfullPooup));
+    CheckRegistered(registry.Register("RatingController.ShowRateCanvas", rating, &RatingController::ShowRateCanvas));
+    CheckRegistered(registry.Register("RatingController.HideRateCanvas", rating, &RatingController::HideRateCanvas));
+    CheckRegistered(registry.Register("RatingController.ConfirmRate", rating, &RatingController::ConfirmRate));
+    CheckRegistered(
+        registry.Register("RatingController.HideSuccesfullPooup", rating, &RatingController::HideSuccesfullPooup));
 
-    Check(registry.Register("Review.Rate", *parts.review, &Review::Rate));
+    CheckRegistered(registry.Register("Review.Rate", *parts.review, &Review::Rate));
 }
 
 void RegisterStarPopUpOperations(Engine::Runtime& runtime, RatingManager& manager) {
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
-    Check(registry.Register("RatingManager.SelectStar", manager, &RatingManager::SelectStar));
-    Check(registry.Register("RatingManager.Close", manager, &RatingManager::Close));
+    CheckRegistered(registry.Register("RatingManager.SelectStar", manager, &RatingManager::SelectStar));
+    CheckRegistered(registry.Register("RatingManager.Close", manager, &RatingManager::Close));
 }
 
 }  // namespace Scenes

@@ -98,92 +98,96 @@ const std::vector<OperationInfo>& EditorOperationList() {
     return list;
 }
 
+void CheckRegistered(const Engine::Result<void>& added) {
+    if (!added) Engine::Log::Error("{}", added.error().message);
+}
+
 void RegisterEditorOperations(Engine::Runtime& runtime, const EditorParts& parts) {
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
-    auto check = [](Engine::Result<void> added) {
-        if (!added) Engine::Log::Error("{}", added.error().message);
-    };
     using Main::View::MasterCanvas;
     MasterCanvas& screen = *parts.masterCanvas;
-    check(registry.Register("MasterCanvas.ClickButtonPencil", screen, &MasterCanvas::ClickButtonPencil));
-    check(registry.Register("MasterCanvas.ClickButtonBucket", screen, &MasterCanvas::ClickButtonBucket));
-    check(registry.Register("MasterCanvas.ClickButtonDropper", screen, &MasterCanvas::ClickButtonDropper));
-    check(registry.Register("MasterCanvas.ClickButtonEraser", screen, &MasterCanvas::ClickButtonEraser));
-    check(registry.Register("MasterCanvas.ClickButtonRotate", screen, &MasterCanvas::ClickButtonRotate));
-    check(registry.Register("MasterCanvas.ClickButtonZoomIn", screen, &MasterCanvas::ClickButtonZoomIn));
-    check(registry.Register("MasterCanvas.ClickButtonZoomOut", screen, &MasterCanvas::ClickButtonZoomOut));
-    check(registry.Register("MasterCanvas.ClickButtonUndo", screen, &MasterCanvas::ClickButtonUndo));
-    check(registry.Register("MasterCanvas.ClickButtonRedo", screen, &MasterCanvas::ClickButtonRedo));
-    check(registry.Register("MasterCanvas.GridsOnOff", screen, std::function<void()>([&screen] {
-                                auto* mark = screen.button_grid
-                                                 ? screen.button_grid->GetComponent<Main::View::CircleButton>()
-                                                 : nullptr;
-                                screen.GridsOnOff(mark);
-                            })));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonPencil", screen, &MasterCanvas::ClickButtonPencil));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonBucket", screen, &MasterCanvas::ClickButtonBucket));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonDropper", screen, &MasterCanvas::ClickButtonDropper));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonEraser", screen, &MasterCanvas::ClickButtonEraser));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonRotate", screen, &MasterCanvas::ClickButtonRotate));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonZoomIn", screen, &MasterCanvas::ClickButtonZoomIn));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonZoomOut", screen, &MasterCanvas::ClickButtonZoomOut));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonUndo", screen, &MasterCanvas::ClickButtonUndo));
+    CheckRegistered(registry.Register("MasterCanvas.ClickButtonRedo", screen, &MasterCanvas::ClickButtonRedo));
+    CheckRegistered(registry.Register(
+        "MasterCanvas.GridsOnOff", screen, std::function<void()>([&screen] {
+            auto* mark = screen.button_grid ? screen.button_grid->GetComponent<Main::View::CircleButton>() : nullptr;
+            screen.GridsOnOff(mark);
+        })));
 
     Main::View::Cape& cape = *parts.cape;
-    check(registry.Register("Cape.NewSetup", cape, std::function<void(int)>([&cape](int layout) {
-                                cape.NewSetup(Main::View::CapeResolution(layout));
-                            })));
-    check(registry.Register("Cape.OnClickGridOnOff", cape,
-                            std::function<void(int)>([&cape](int on) { cape.OnClickGridOnOff(on != 0); })));
-    check(registry.Register("Cape.AutoSave", cape, &Main::View::Cape::AutoSave));
-    check(registry.Register("Cape.SaveGallery", cape, &Main::View::Cape::SaveGallery));
-    check(registry.Register("Cape.SaveMCPE", cape, &Main::View::Cape::SaveMCPE));
+    CheckRegistered(registry.Register("Cape.NewSetup", cape, std::function<void(int)>([&cape](int layout) {
+                                          cape.NewSetup(Main::View::CapeResolution(layout));
+                                      })));
+    CheckRegistered(registry.Register("Cape.OnClickGridOnOff", cape,
+                                      std::function<void(int)>([&cape](int on) { cape.OnClickGridOnOff(on != 0); })));
+    CheckRegistered(registry.Register("Cape.AutoSave", cape, &Main::View::Cape::AutoSave));
+    CheckRegistered(registry.Register("Cape.SaveGallery", cape, &Main::View::Cape::SaveGallery));
+    CheckRegistered(registry.Register("Cape.SaveMCPE", cape, &Main::View::Cape::SaveMCPE));
 
     CapeController& capes = *parts.capeController;
-    check(registry.Register("CapeController.ChangeCapTexture", capes, &CapeController::ChangeCapTexture));
-    check(registry.Register("CapeController.SetPage", capes, std::function<void(int)>([&capes](int page) {
-                                capes.pageNum = std::clamp(page, capes.minPage, capes.maxPage);
-                            })));
-    check(registry.Register("CapeController.SetLastSelectedCapeSkin", capes, &CapeController::SetLastSelectedCapeSkin));
-    check(registry.Register("CapeController.ChangePickCapeTexture", capes,
-                            std::function<void(const std::string&)>([&capes](const std::string& path) {
-                                if (auto picture = LoadPictureFile(path)) capes.ChangePickCapeTexture(picture);
-                            })));
-    check(registry.Register("CapeController.ChangePickElytraTexture", capes,
-                            std::function<void(const std::string&)>([&capes](const std::string& path) {
-                                if (auto picture = LoadPictureFile(path)) capes.ChangePickElytraTexture(picture);
-                            })));
+    CheckRegistered(registry.Register("CapeController.ChangeCapTexture", capes, &CapeController::ChangeCapTexture));
+    CheckRegistered(registry.Register("CapeController.SetPage", capes, std::function<void(int)>([&capes](int page) {
+                                          capes.pageNum = std::clamp(page, capes.minPage, capes.maxPage);
+                                      })));
+    CheckRegistered(
+        registry.Register("CapeController.SetLastSelectedCapeSkin", capes, &CapeController::SetLastSelectedCapeSkin));
+    CheckRegistered(registry.Register("CapeController.ChangePickCapeTexture", capes,
+                                      std::function<void(const std::string&)>([&capes](const std::string& path) {
+                                          if (auto picture = LoadPictureFile(path))
+                                              capes.ChangePickCapeTexture(picture);
+                                      })));
+    CheckRegistered(registry.Register("CapeController.ChangePickElytraTexture", capes,
+                                      std::function<void(const std::string&)>([&capes](const std::string& path) {
+                                          if (auto picture = LoadPictureFile(path))
+                                              capes.ChangePickElytraTexture(picture);
+                                      })));
 
     using Main::Controller::UndoRedoController;
-    check(registry.Register("UndoRedoController.Undo", *parts.undoRedo, &UndoRedoController::Undo));
-    check(registry.Register("UndoRedoController.Redo", *parts.undoRedo, &UndoRedoController::Redo));
+    CheckRegistered(registry.Register("UndoRedoController.Undo", *parts.undoRedo, &UndoRedoController::Undo));
+    CheckRegistered(registry.Register("UndoRedoController.Redo", *parts.undoRedo, &UndoRedoController::Redo));
 
     using Main::Controller::ColorController;
     ColorController& color = *parts.color;
-    check(registry.Register("ColorController.SetColor", color,
-                            std::function<void(const std::string&)>([&color](const std::string& hex) {
-                                if (auto parsed = ParseHexColor(hex)) {
-                                    color.SetColor(*parsed);
-                                } else {
-                                    Engine::Log::Error("not a colour: '{}' (expected RRGGBB or RRGGBBAA)", hex);
-                                }
-                            })));
-    check(registry.Register("ColorController.OpenColorPicker", color, &ColorController::OpenColorPicker));
-    check(registry.Register("ColorController.CancelColorPicker", color, &ColorController::CancelColorPicker));
-    check(registry.Register("ColorController.ConfirmColorPicker", color, &ColorController::ConfirmColorPicker));
+    CheckRegistered(registry.Register(
+        "ColorController.SetColor", color, std::function<void(const std::string&)>([&color](const std::string& hex) {
+            if (auto parsed = ParseHexColor(hex)) {
+                color.SetColor(*parsed);
+            } else {
+                Engine::Log::Error("not a colour: '{}' (expected RRGGBB or RRGGBBAA)", hex);
+            }
+        })));
+    CheckRegistered(registry.Register("ColorController.OpenColorPicker", color, &ColorController::OpenColorPicker));
+    CheckRegistered(registry.Register("ColorController.CancelColorPicker", color, &ColorController::CancelColorPicker));
+    CheckRegistered(
+        registry.Register("ColorController.ConfirmColorPicker", color, &ColorController::ConfirmColorPicker));
 
     using Main::Controller::CameraController;
-    check(registry.Register("CameraController.ZoomIn", *parts.camera, &CameraController::ZoomIn));
-    check(registry.Register("CameraController.ZoomOut", *parts.camera, &CameraController::ZoomOut));
+    CheckRegistered(registry.Register("CameraController.ZoomIn", *parts.camera, &CameraController::ZoomIn));
+    CheckRegistered(registry.Register("CameraController.ZoomOut", *parts.camera, &CameraController::ZoomOut));
 
-    check(registry.Register("ClothingController.ToggleClothing", *parts.clothing,
-                            &Main::Controller::ClothingController::ToggleClothing));
+    CheckRegistered(registry.Register("ClothingController.ToggleClothing", *parts.clothing,
+                                      &Main::Controller::ClothingController::ToggleClothing));
     using Main::Controller::BodyPartsController;
-    check(registry.Register("BodyPartsController.OpenBodyPartsViewer", *parts.bodyParts,
-                            &BodyPartsController::OpenBodyPartsViewer));
-    check(registry.Register("BodyPartsController.CloseBodyPartsViewer", *parts.bodyParts,
-                            &BodyPartsController::CloseBodyPartsViewer));
+    CheckRegistered(registry.Register("BodyPartsController.OpenBodyPartsViewer", *parts.bodyParts,
+                                      &BodyPartsController::OpenBodyPartsViewer));
+    CheckRegistered(registry.Register("BodyPartsController.CloseBodyPartsViewer", *parts.bodyParts,
+                                      &BodyPartsController::CloseBodyPartsViewer));
     using Main::View::BodyPartsViewer;
     BodyPartsViewer& panel = *parts.bodyPartsViewer;
-    check(registry.Register("BodyPartsViewer.ToggleHead", panel, &BodyPartsViewer::ToggleHead));
-    check(registry.Register("BodyPartsViewer.ToggleBody", panel, &BodyPartsViewer::ToggleBody));
-    check(registry.Register("BodyPartsViewer.ToggleLeftArm", panel, &BodyPartsViewer::ToggleLeftArm));
-    check(registry.Register("BodyPartsViewer.ToggleRightArm", panel, &BodyPartsViewer::ToggleRightArm));
-    check(registry.Register("BodyPartsViewer.ToggleLeftLeg", panel, &BodyPartsViewer::ToggleLeftLeg));
-    check(registry.Register("BodyPartsViewer.ToggleRightLeg", panel, &BodyPartsViewer::ToggleRightLeg));
-    check(registry.Register("BodyPartsViewer.ClickButtonOk", panel, &BodyPartsViewer::ClickButtonOk));
+    CheckRegistered(registry.Register("BodyPartsViewer.ToggleHead", panel, &BodyPartsViewer::ToggleHead));
+    CheckRegistered(registry.Register("BodyPartsViewer.ToggleBody", panel, &BodyPartsViewer::ToggleBody));
+    CheckRegistered(registry.Register("BodyPartsViewer.ToggleLeftArm", panel, &BodyPartsViewer::ToggleLeftArm));
+    CheckRegistered(registry.Register("BodyPartsViewer.ToggleRightArm", panel, &BodyPartsViewer::ToggleRightArm));
+    CheckRegistered(registry.Register("BodyPartsViewer.ToggleLeftLeg", panel, &BodyPartsViewer::ToggleLeftLeg));
+    CheckRegistered(registry.Register("BodyPartsViewer.ToggleRightLeg", panel, &BodyPartsViewer::ToggleRightLeg));
+    CheckRegistered(registry.Register("BodyPartsViewer.ClickButtonOk", panel, &BodyPartsViewer::ClickButtonOk));
 }
 
 }  // namespace Scenes

@@ -32,4 +32,7 @@ struct OperationInfo {
 };
 const std::vector<OperationInfo>& EditorOperationList();
 
+// A registration that failed (a name taken twice) is a mistake of the scene design: logged.
+void CheckRegistered(const Engine::Result<void>& added);
+
 }  // namespace Scenes

@@ -56,17 +56,14 @@ Engine::SceneObject& BuildForceUpdateScreen(const UiKit& ui, Engine::SceneObject
 
 void RegisterSdkOperations(Engine::Runtime& runtime, KorvelSdk::KorvelSdkManager& manager) {
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
-    auto check = [](Engine::Result<void> added) {
-        if (!added) Engine::Log::Error("{}", added.error().message);
-    };
     using KorvelSdk::KorvelSdkManager;
-    check(registry.Register("KorvelSdkManager.UpdateAppUrl", manager, &KorvelSdkManager::UpdateAppUrl));
-    check(registry.Register("KorvelSdkManager.HideForceUpdate", manager, &KorvelSdkManager::HideForceUpdate));
-    check(registry.Register("KorvelSdkManager.Rate", manager, &KorvelSdkManager::Rate));
-    check(registry.Register("KorvelSdkManager.GoToStoreRate", manager, &KorvelSdkManager::GoToStoreRate));
-    check(registry.Register("KorvelSdkManager.Share", manager, &KorvelSdkManager::Share));
-    check(registry.Register("KorvelSdkManager.MoreApps", manager, &KorvelSdkManager::MoreApps));
-    check(registry.Register("KorvelSdkManager.PrivacyPolicy", manager, &KorvelSdkManager::PrivacyPolicy));
+    CheckRegistered(registry.Register("KorvelSdkManager.UpdateAppUrl", manager, &KorvelSdkManager::UpdateAppUrl));
+    CheckRegistered(registry.Register("KorvelSdkManager.HideForceUpdate", manager, &KorvelSdkManager::HideForceUpdate));
+    CheckRegistered(registry.Register("KorvelSdkManager.Rate", manager, &KorvelSdkManager::Rate));
+    CheckRegistered(registry.Register("KorvelSdkManager.GoToStoreRate", manager, &KorvelSdkManager::GoToStoreRate));
+    CheckRegistered(registry.Register("KorvelSdkManager.Share", manager, &KorvelSdkManager::Share));
+    CheckRegistered(registry.Register("KorvelSdkManager.MoreApps", manager, &KorvelSdkManager::MoreApps));
+    CheckRegistered(registry.Register("KorvelSdkManager.PrivacyPolicy", manager, &KorvelSdkManager::PrivacyPolicy));
 }
 
 }  // namespace

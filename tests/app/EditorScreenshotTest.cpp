@@ -12,10 +12,10 @@
 #include <glm/trigonometric.hpp>
 
 #include "EditorFixture.h"
+#include "core/RootView.h"
 #include "engine/backend/GuiBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "core/RootView.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/MasterCanvas.h"
 
@@ -121,6 +121,19 @@ protected:
             if (Distance(p, want) <= tolerance) ++count;
         }
         return count;
+    }
+
+    // Ink of a text: the pixels of the rectangle that differ strongly between a frame with the text
+    // and the current frame, drawn without it.
+    int InkIn(const Engine::Rect& rect, const Engine::DecodedImage& withText) const {
+        int ink = 0;
+        for (int y = int(rect.y); y < int(rect.yMax()); ++y) {
+            for (int x = int(rect.x); x < int(rect.xMax()); ++x) {
+                const glm::vec2 p{float(x), float(y)};
+                if (Distance(PixelOf(withText, p), At(p)) > 120) ++ink;
+            }
+        }
+        return ink;
     }
 
     Engine::Rect ScreenRectOf(const char* name) {
@@ -229,14 +242,7 @@ TEST_F(EditorScreenshot, HeaderTextDrawsInk) {
     Frame();
     Engine::Rect rect = ScreenRectOf("HeaderText");
     ASSERT_GT(rect.width, 0.0f);
-    int ink = 0;
-    for (int y = int(rect.y); y < int(rect.yMax()); ++y) {
-        for (int x = int(rect.x); x < int(rect.xMax()); ++x) {
-            const glm::vec2 p{float(x), float(y)};
-            if (Distance(PixelOf(withText, p), At(p)) > 120) ++ink;
-        }
-    }
-    EXPECT_GT(ink, 300) << "the header draws too little";
+    EXPECT_GT(InkIn(rect, withText), 300) << "the header draws too little";
 }
 
 TEST_F(EditorScreenshot, SelectionRingMarksTheChosenTool) {
@@ -278,14 +284,7 @@ TEST_F(EditorScreenshot, AnErrorDialogShowsItsTextOverAShadedModel) {
     Frame();
     Engine::Rect rect = dialog.info->gameObject().GetComponent<Engine::RectTransform>()->GetScreenRect();
     ASSERT_GT(rect.width, 0.0f);
-    int ink = 0;
-    for (int y = int(rect.y); y < int(rect.yMax()); ++y) {
-        for (int x = int(rect.x); x < int(rect.xMax()); ++x) {
-            const glm::vec2 p{float(x), float(y)};
-            if (Distance(PixelOf(withText, p), At(p)) > 120) ++ink;
-        }
-    }
-    EXPECT_GT(ink, 300) << "the message draws too little";
+    EXPECT_GT(InkIn(rect, withText), 300) << "the message draws too little";
 }
 
 }  // namespace
