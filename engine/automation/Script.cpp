@@ -176,6 +176,19 @@ Parsed ParseTapWidget(const Arguments& args, std::string_view usage) {
     return ScriptAction(Command::TapWidget{std::string(*name)});
 }
 
+Parsed ParseWaitForWidget(const Arguments& args, std::string_view usage) {
+    if (args.words.empty() || args.words.size() > 2) return Usage(usage);
+    Command::WaitForWidget wait{std::string(args.words[0])};
+    if (args.words.size() == 2) {
+        auto seconds = ParseNumber<double>(args.words[1]);
+        if (!seconds || *seconds <= 0.0) {
+            return MakeError("wait-for-widget needs a number of seconds > 0, got " + Quoted(args.words[1]));
+        }
+        wait.seconds = *seconds;
+    }
+    return ScriptAction(std::move(wait));
+}
+
 Parsed ParsePointTile(const Arguments& args, std::string_view usage) {
     if (args.words.size() != 3) return Usage(usage);
     int tile[2] = {};
@@ -259,6 +272,7 @@ const Syntax kSyntax[] = {
     {"drag", "drag X1 Y1 X2 Y2 [STEPS]", ParseDrag},
     {"scroll", "scroll DY", ParseScroll},
     {"tap-widget", "tap-widget NAME", ParseTapWidget},
+    {"wait-for-widget", "wait-for-widget NAME [SECONDS]", ParseWaitForWidget},
     {"point-tile", "point-tile PART I J", ParsePointTile},
     {"key", "key NAME [down|up|tap]", ParseKey},
     {"type", "type TEXT", ParseType},

@@ -15,6 +15,8 @@
 //   drag X1 Y1 X2 Y2 [STEPS]      press at 1, STEPS moves (one a frame) to 2, release
 //   scroll DY                     mouse wheel notches, positive away from the user
 //   tap-widget NAME               tap the centre of a visible UI widget
+//   wait-for-widget NAME [SECONDS] let frames run until a UI widget of that name is visible,
+//                                 at most SECONDS (10) of real time
 //   point-tile PART I J           pointer over the centre of a tile of a body part
 //   key NAME [down|up|tap]        a key (see KeyFromName)
 //   type TEXT                     the rest of the line as typed text
@@ -85,6 +87,12 @@ struct TapWidget {
     std::string name;
     friend bool operator==(const TapWidget&, const TapWidget&) = default;
 };
+struct WaitForWidget {
+    static constexpr double kDefaultSeconds = 10.0;
+    std::string name;
+    double seconds = kDefaultSeconds;  // real time
+    friend bool operator==(const WaitForWidget&, const WaitForWidget&) = default;
+};
 struct PointTile {
     std::string part;
     int i = 0;
@@ -122,10 +130,10 @@ struct Quit {
 };
 }  // namespace Command
 
-using ScriptAction =
-    std::variant<Command::Frames, Command::Wait, Command::Press, Command::Move, Command::Release, Command::Tap,
-                 Command::Drag, Command::Scroll, Command::TapWidget, Command::PointTile, Command::Key, Command::Type,
-                 Command::Call, Command::PickFile, Command::Screenshot, Command::Dump, Command::Quit>;
+using ScriptAction = std::variant<Command::Frames, Command::Wait, Command::Press, Command::Move, Command::Release,
+                                  Command::Tap, Command::Drag, Command::Scroll, Command::TapWidget,
+                                  Command::WaitForWidget, Command::PointTile, Command::Key, Command::Type,
+                                  Command::Call, Command::PickFile, Command::Screenshot, Command::Dump, Command::Quit>;
 
 struct ScriptCommand {
     int line = 0;  // 1-based, in the script's text

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "engine/automation/StateDump.h"
 #include "engine/core/OperationRegistry.h"
@@ -48,6 +49,7 @@ void ScriptRunner::BeforeFrame() {
             running = true;
             step = 0;
             startTime = runtime.time().time;
+            realStart = std::chrono::steady_clock::now();
             line = commands.commands[next].line;
         }
         Outcome outcome =
@@ -174,6 +176,17 @@ ScriptRunner::Outcome ScriptRunner::Run(const Command::Scroll& command) {
 
 ScriptRunner::Outcome ScriptRunner::Run(const Command::TapWidget& command) {
     return TapSteps([&] { return WidgetCentre(command.name); });
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(const Command::WaitForWidget& command) {
+    if (WidgetCentre(command.name)) return Progress::Done;
+    if (std::chrono::steady_clock::now() - realStart > std::chrono::duration<double>(command.seconds)) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", command.seconds);
+        return MakeError("no visible widget named '" + command.name + "' after " + seconds + " s");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Progress::NeedsFrame;
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(const Command::PointTile& command) {

@@ -8,11 +8,14 @@
 // tap-widget) pushes its events for one frame and lets that frame run before the next command,
 // so two commands never fold into one frame; tap, key tap and drag take one frame per event.
 // The other commands (call, dump, a pick-file answer, quit) run between frames without using
-// one. After an error nothing more runs; the error names the script and line.
+// one. While wait-for-widget waits, each frame also gives other threads a millisecond of real
+// time, so that a fast headless loop does not race ahead of background work. After an error nothing more runs; the
+// error names the script and line.
 //
 // press and tap without coordinates, and release, act where the script last put the pointer
 // (before it has, where Input has it), so a real mouse over the window does not shift them.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -62,6 +65,7 @@ private:
     Outcome Run(const Command::Drag& command);
     Outcome Run(const Command::Scroll& command);
     Outcome Run(const Command::TapWidget& command);
+    Outcome Run(const Command::WaitForWidget& command);
     Outcome Run(const Command::PointTile& command);
     Outcome Run(const Command::Key& command);
     Outcome Run(const Command::Type& command);
@@ -94,11 +98,12 @@ private:
     AutomationHost& host;
     const SettingsStore* store;
 
-    size_t next = 0;                   // the command running, or the next to start
-    bool running = false;              // commands[next] has started
-    int64_t step = 0;                  // frames it has asked for so far
-    double startTime = 0.0;            // app time when it started
-    std::optional<glm::vec2> pointer;  // where the script last put the pointer (bottom-left)
+    size_t next = 0;                                  // the command running, or the next to start
+    bool running = false;                             // commands[next] has started
+    int64_t step = 0;                                 // frames it has asked for so far
+    double startTime = 0.0;                           // app time when it started
+    std::chrono::steady_clock::time_point realStart;  // real time when it started
+    std::optional<glm::vec2> pointer;                 // where the script last put the pointer (bottom-left)
     std::optional<std::filesystem::path> pendingScreenshot;
 
     bool done = false;

@@ -224,6 +224,22 @@ TEST(ScriptWidget, TapWidgetFindsOnlyVisibleWidgets) {
     }
 }
 
+TEST(ScriptWidget, WaitForWidgetRunsFramesUntilTheWidgetShows) {
+    WidgetScene scene;
+    scene.button.SetActive(false);
+    scene.Start("wait-for-widget ButtonPencil\ntap-widget ButtonPencil");
+    for (int frame = 0; frame < 5; ++frame) ASSERT_TRUE(scene.Frame());
+    EXPECT_EQ(scene.runner->currentLine(), 1);
+    scene.button.SetActive(true);
+    scene.RunToEnd();
+    EXPECT_FALSE(scene.runner->error());
+    EXPECT_EQ(scene.clicks, 1);
+
+    WidgetScene never;
+    never.RunScript("wait-for-widget Missing 0.05");
+    EXPECT_EQ(never.ErrorText(), "s.txt:1: no visible widget named 'Missing' after 0.05 s");
+}
+
 // A main camera 10 units behind the origin, looking along +z.
 struct ScriptTile : ::testing::Test, ScriptHarness {
     SceneObject& cameraObject = runtime.CreateObject("Main Camera");
