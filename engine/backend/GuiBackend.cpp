@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/ShareSheet.h"
+#include "engine/sandbox/AppStateNotifier.h"
 
 namespace Engine {
 
@@ -191,6 +192,12 @@ void GuiBackend::PumpEvents(Runtime& runtime) {
         translator.Translate(event, pending);
         if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
         if (translator.TakeResized()) UpdateScreen(runtime);
+        // Each change as it comes, so that a minimise and restore within one frame still tell
+        // the app it went away (an app-open ad may follow).
+        if (auto hidden = translator.TakeWindowHidden()) {
+            runtime.GetService<Sandbox::AppStateNotifier>().Notify(*hidden ? Sandbox::AppState::Background
+                                                                           : Sandbox::AppState::Foreground);
+        }
     }
     Input& input = runtime.GetService<Input>();
     for (InputEvent& translated : pending) input.Push(std::move(translated));

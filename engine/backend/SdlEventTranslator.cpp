@@ -39,6 +39,8 @@ bool SdlEventTranslator::TakeResized() { return std::exchange(resized, false); }
 
 std::vector<std::string> SdlEventTranslator::TakeDroppedFiles() { return std::exchange(dropped, {}); }
 
+std::optional<bool> SdlEventTranslator::TakeWindowHidden() { return std::exchange(windowHidden, std::nullopt); }
+
 void SdlEventTranslator::ReleaseAll(std::vector<InputEvent>& out) {
     bool anyButton = false;
     for (bool& held : buttonsHeld) anyButton = std::exchange(held, false) || anyButton;
@@ -99,6 +101,16 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     closing = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    windowHidden = true;
+                    break;
+                // Some window managers report un-minimising as maximising.
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    windowHidden = false;
                     break;
                 default:
                     break;

@@ -1,10 +1,11 @@
 #pragma once
 // Turns SDL events into the engine's input events: pointer positions from window coordinates
 // (top-left origin) into drawable pixels with the origin at the bottom-left, keys into KeyCodes,
-// typed text, and the window's close and file-drop requests. Kept apart from the window so that
-// the mapping is tested without one.
+// typed text, the window's close and file-drop requests, and its minimising and restoring. Kept
+// apart from the window so that the mapping is tested without one.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     bool TakeResized();
     // Paths dropped on the window since the last call, in drop order.
     std::vector<std::string> TakeDroppedFiles();
+    // True when the window was minimised or hidden, false when it was restored or shown, since the
+    // last call (the latest of those); empty when neither happened.
+    std::optional<bool> TakeWindowHidden();
 
 private:
     glm::vec2 ToScreen(float windowX, float windowY) const;
@@ -40,6 +44,7 @@ private:
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keysHeld{};
     bool closing = false;
     bool resized = false;
+    std::optional<bool> windowHidden;
     std::vector<std::string> dropped;
 };
 
