@@ -13,9 +13,12 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/MixerOutput.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/platform/Platform.h"
+#include "engine/sandbox/AdSandbox.h"
+#include "engine/sandbox/SandboxSettings.h"
+#include "engine/ui/FontLibrary.h"
 #include "promo/config/KorvelSdkManager.h"
+#include "scenes/AdObjects.h"
 #include "scenes/EditorScene.h"
 #include "scenes/SdkObjects.h"
 
@@ -112,9 +115,14 @@ int App::Loop(Engine::Backend& backend) {
     editor.clickSound = LoadClick(config.resources);
     Scenes::SdkOptions sdk;
     sdk.settings = KorvelSdk::SdkSettings::Read(config.settings);
+    Scenes::AdOptions ads;
+    ads.settings = KorvelSdk::AdSettings::Read(config.settings);
+    runtime.GetService<Engine::Sandbox::AdSandbox>().behaviour() =
+        Engine::Sandbox::ReadAdSandboxSettings(config.settings);
     // The SDK comes to life with the first scene and survives scene changes.
-    runtime.RegisterScene(kEditorScene, "Editor", [editor, sdk](Engine::Runtime& rt) {
+    runtime.RegisterScene(kEditorScene, "Editor", [editor, sdk, ads](Engine::Runtime& rt) {
         if (!KorvelSdk::KorvelSdkManager::Instance(rt)) Scenes::BuildSdkManager(rt, sdk);
+        Scenes::BuildAdLayer(rt, ads);
         Scenes::BuildEditor(rt, editor);
     });
     if (auto loaded = runtime.LoadScene(kEditorScene); !loaded) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/sandbox/SandboxSettings.h"
+#include "promo/ads/AdSettings.h"
 #include "promo/config/SdkSettings.h"
 
 void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
@@ -16,6 +18,8 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     settings.Declare("debugLogging", true, "when false, the app writes no log output at all");
     settings.Declare("vsync", true, "wait for the display's refresh between frames");
     KorvelSdk::DeclareSdkSettings(settings);
+    KorvelSdk::DeclareAdSettings(settings);
+    Engine::Sandbox::DeclareAdSandboxSettings(settings);
 }
 
 Engine::Result<AppConfig> AppConfig::Load(const CommandLine& commandLine, Engine::PathsEnvironment environment,

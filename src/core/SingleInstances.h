@@ -15,7 +15,9 @@ class RatingController;
 }  // namespace Main::Controller
 namespace KorvelSdk {
 class KorvelSdkManager;
-}
+class KorvelAd;
+class AdmobManager;
+}  // namespace KorvelSdk
 
 namespace Main {
 
@@ -29,6 +31,8 @@ public:
     Engine::WeakRef<ToastManager> toastManager;
     Engine::WeakRef<Review> review;
     Engine::WeakRef<KorvelSdk::KorvelSdkManager> sdkManager;
+    Engine::WeakRef<KorvelSdk::KorvelAd> korvelAd;
+    Engine::WeakRef<KorvelSdk::AdmobManager> admobManager;
 
     // Registers `candidate` in `slot` unless a live instance holds it already.
     template <typename T>

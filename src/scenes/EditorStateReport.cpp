@@ -12,8 +12,10 @@
 #include "core/PencilController.h"
 #include "core/UndoRedoController.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Text.h"
+#include "engine/sandbox/AdSandbox.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "promo/ads/KorvelAd.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/InfoCanvas.h"
 #include "screens/MasterCanvas.h"
@@ -41,11 +43,40 @@ nlohmann::json ToastTexts(const ToastManager* toasts) {
     nlohmann::json texts = nlohmann::json::array();
     if (!toasts || !toasts->tostParent) return texts;
     for (Engine::Transform* child : toasts->tostParent->children()) {
-        if (auto* text = child->gameObject().GetComponentInChildren<Engine::Text>(); text && Active(&child->gameObject())) {
+        if (auto* text = child->gameObject().GetComponentInChildren<Engine::Text>();
+            text && Active(&child->gameObject())) {
             texts.push_back(text->text);
         }
     }
     return texts;
+}
+
+// The ads on screen and the state of the ad flows.
+nlohmann::json AdState(Engine::Runtime& runtime) {
+    using Engine::Sandbox::AdSource;
+    auto& sandbox = runtime.GetService<Engine::Sandbox::AdSandbox>();
+    nlohmann::json state;
+    if (const auto& shown = sandbox.shownAd()) {
+        state["shown"] = {{"source", Engine::Sandbox::SourceName(shown->source)},
+                          {"format", Engine::Sandbox::FormatName(shown->format)},
+                          {"adUnitId", shown->adUnitId},
+                          {"closeOffered", sandbox.closeOffered()}};
+    } else {
+        state["shown"] = nullptr;
+    }
+    nlohmann::json banners = nlohmann::json::array();
+    for (AdSource source : {AdSource::Network, AdSource::Mediation}) {
+        if (auto banner = sandbox.banner(source); banner && banner->visible) {
+            banners.push_back(Engine::Sandbox::SourceName(source));
+        }
+    }
+    state["banners"] = std::move(banners);
+    if (const KorvelSdk::KorvelAd* ads = KorvelSdk::KorvelAd::Instance(runtime)) {
+        state["interstitialFlow"] = ads->isIntrestitiallShowing;
+        state["rewardFlow"] = ads->isRewardShowing;
+        state["adLoader"] = Active(ads->adLoader);
+    }
+    return state;
 }
 }  // namespace
 
@@ -93,6 +124,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
         state["successPopUp"] = Active(parts.ratingController->succesfullPooup);
     }
     state["toasts"] = ToastTexts(parts.toastManager);
+    state["ads"] = AdState(runtime());
     if (parts.camera) {
         state["orbitCamera"] = {{"x", parts.camera->x},
                                 {"y", parts.camera->y},

@@ -100,7 +100,6 @@ KorvelSdk::KorvelSdkManager& BuildSdkManager(Engine::Runtime& runtime, const Sdk
     manager.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     manager.requestTimeoutSeconds = settings.requestTimeoutSeconds;
     manager.LoadingPanel = options.loadingPanel;
-    manager.adLayerSetUp = options.adLayerSetUp;
     if (!options.appVersion.empty()) manager.appVersion = options.appVersion;
     manager.today = options.today;
 

@@ -20,8 +20,6 @@ namespace Scenes {
 struct SdkOptions {
     KorvelSdk::SdkSettings settings;
     KorvelSdk::KorvelSdkManager::ScreenTemplate loadingPanel;
-    // Run in order once the configuration has arrived (the ad layers' set-up).
-    std::vector<std::function<void()>> adLayerSetUp;
     std::string appVersion;      // empty: the build's version
     std::function<int()> today;  // none: the local calendar day
 };

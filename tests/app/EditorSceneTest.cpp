@@ -9,9 +9,11 @@
 
 #include "EditorFixture.h"
 #include "core/CameraController.h"
+#include "scenes/AdObjects.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/SdkObjects.h"
 #include "storage/Character.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -78,14 +80,19 @@ TEST(EditorScene, CharacterShowsTheDefaultSkinWithTheOuterLayerHidden) {
 
 TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
     EditorFixture editor;
+    RefusingPort probe;
     Scenes::BuildSdkManager(editor.runtime, {});
+    Scenes::AdOptions ads;
+    ads.settings.probeUrl = probe.Url("/");
+    Scenes::BuildAdLayer(editor.runtime, ads);
     editor.Build();
     std::ifstream readme(std::string(DORVANE_SOURCE_ASSETS_DIR) + "/../README.md");
     std::stringstream text;
     text << readme.rdbuf();
     std::set<std::string> listed;
-    for (const auto* list : {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(),
-                             &Scenes::StarPopUpOperationList(), &Scenes::SdkOperationList()}) {
+    for (const auto* list :
+         {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(), &Scenes::StarPopUpOperationList(),
+          &Scenes::SdkOperationList(), &Scenes::AdOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

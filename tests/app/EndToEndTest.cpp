@@ -35,6 +35,10 @@ using nlohmann::json;
 
 namespace {
 
+// Unless a test writes its own settings: no connectivity probe (it would go out to the internet)
+// and no ad fills, so no ad covers the editor.
+constexpr const char* kQuietAds = R"({"ads.probeUrl": "", "adSandbox.fillRate": 0})";
+
 // One start of the binary in the folder `work`, which holds its settings file, data, gallery and
 // external-storage folders, HOME and XDG folders; stdout and stderr go to work/out.txt and
 // work/err.txt.
@@ -42,7 +46,7 @@ class DorvaneProcess {
 public:
     DorvaneProcess(const fs::path& work, const std::vector<std::string>& extraArguments) : work(work) {
         fs::create_directories(work);
-        if (!fs::exists(work / "settings.json")) WriteText(work / "settings.json", "{}\n");
+        if (!fs::exists(work / "settings.json")) WriteText(work / "settings.json", kQuietAds);
         std::vector<std::string> arguments = {DORVANE_BINARY,
                                               "--settings",
                                               (work / "settings.json").string(),
@@ -339,7 +343,8 @@ TEST(EndToEnd, ScriptExportsThePaintedCapeToTheGalleryAndIntoTheGame) {
     auto gallery = ReadPicture(work.Path() / "gallery" / "Quillet6432" / "Skin1.png");
     auto game = ReadPicture(work.Path() / "external" / "games" / "com.mojang" / "minecraftpe" / "custom.png");
     auto templatePicture = ReadPicture(fs::path(DORVANE_SOURCE_ASSETS_DIR) / "cape" / "p1.png");
-    for (auto* picture : {&design, &gallery, &game, &templatePicture}) ASSERT_TRUE(picture->ok()) << picture->error().message;
+    for (auto* picture : {&design, &gallery, &game, &templatePicture})
+        ASSERT_TRUE(picture->ok()) << picture->error().message;
     EXPECT_EQ(Hex(*design, 1, 0), "0000FFFF");
     EXPECT_EQ(Hex(*design, 10, 15), "0000FFFF");
 
@@ -391,4 +396,64 @@ TEST(EndToEnd, AnOfflineStartRunsTheStartUpFromTheBundledConfigurationAndCachesI
     for (const auto& video : videos) {
         EXPECT_NE(log.find("video is available " + video.string()), std::string::npos) << video << "\n" << log;
     }
+}
+
+// The default offline start with the sandbox ad networks filling: the first app-open ad comes up
+// by itself, the timed and the forced ad gates each show a test ad until it is closed, and their
+// callbacks then run with true. With no fill, the gate's callback runs at once with false.
+TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
+    TempFolder work;
+    work.Write("settings.json", R"({"ads.probeUrl": ""})");
+    work.Write("s.txt",
+               "wait-for-widget SandboxAdClose\n"
+               "dump appopen.json\n"
+               "tap-widget SandboxAdClose\n"
+               "wait 1\n"
+               "call KorvelAd.ShowInterstitialTimer\n"
+               "frames 3\n"
+               "dump timed.json\n"
+               "tap-widget SandboxAdClose\n"
+               "wait 1\n"
+               "call KorvelAd.ShowForceInterstitial\n"
+               "frames 3\n"
+               "dump forced.json\n"
+               "tap-widget SandboxAdClose\n"
+               "frames 3\n"
+               "dump closed.json\n"
+               "quit\n");
+    DorvaneProcess run(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+    ASSERT_EQ(run.Wait(), 0) << run.Stderr();
+    const std::string log = run.Stderr() + run.Stdout();
+
+    json appOpen = ReadJson(work.Path() / "appopen.json");
+    ASSERT_TRUE(appOpen["ads"]["shown"].is_object()) << appOpen["ads"];
+    EXPECT_EQ(appOpen["ads"]["shown"]["format"], "appopen");
+    EXPECT_EQ(appOpen["ads"]["banners"], json::array({"mediation"}));
+    for (const char* file : {"timed.json", "forced.json"}) {
+        json state = ReadJson(work.Path() / file);
+        EXPECT_TRUE(state["ads"]["shown"].is_object()) << file << ": " << state["ads"];
+        EXPECT_EQ(state["ads"]["shown"]["format"], "interstitial") << file;
+        EXPECT_EQ(state["ads"]["interstitialFlow"], true) << file;
+    }
+    json closed = ReadJson(work.Path() / "closed.json");
+    EXPECT_TRUE(closed["ads"]["shown"].is_null());
+    EXPECT_EQ(closed["ads"]["interstitialFlow"], false);
+    size_t completed = 0;
+    for (size_t at = log.find("Intrestitial  completed  Do other thing"); at != std::string::npos;
+         at = log.find("Intrestitial  completed  Do other thing", at + 1)) {
+        ++completed;
+    }
+    EXPECT_EQ(completed, 2u) << log;
+    EXPECT_EQ(log.find("Intrestitial  has issue"), std::string::npos);
+
+    TempFolder noFill;
+    noFill.Write("settings.json", R"({"ads.probeUrl": "", "adSandbox.fillRate": 0})");
+    noFill.Write("s.txt",
+                 "wait-for-widget BannerBackdrop\ncall KorvelAd.ShowForceInterstitial\ndump state.json\nquit\n");
+    DorvaneProcess empty(noFill.Path(), {"--headless", "--script", (noFill.Path() / "s.txt").string()});
+    ASSERT_EQ(empty.Wait(), 0) << empty.Stderr();
+    EXPECT_NE(empty.Stderr().find("Intrestitial  has issue"), std::string::npos) << empty.Stderr();
+    json state = ReadJson(noFill.Path() / "state.json");
+    EXPECT_TRUE(state["ads"]["shown"].is_null());
+    EXPECT_EQ(state["ads"]["interstitialFlow"], false);
 }

@@ -23,7 +23,12 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/ShareSheet.h"
+#include "engine/sandbox/AdSandbox.h"
+#include "engine/sandbox/Mediation.h"
+#include "promo/ads/AdmobManager.h"
+#include "promo/ads/KorvelAd.h"
 #include "promo/config/SdkSettings.h"
+#include "scenes/AdObjects.h"
 #include "scenes/SdkObjects.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"
@@ -38,7 +43,8 @@ constexpr float kFrame = 1.0f / 60;
 
 // The default text of these tests: one promoted app, no update check.
 const std::string kLastJson =
-    R"({"BundleId": "com.lastjson.app", "ISAppKey": "lastjson-key", "AdmobBID": ["lastjson-banner"]})";
+    R"({"BundleId": "com.lastjson.app", "ISAppKey": "lastjson-key", "AdmobBID": ["lastjson-banner"],
+        "AdmobInID": ["lastjson-interstitial"]})";
 
 // Starts of the app against one settings store and one data folder: each Start() is a fresh
 // runtime with a new manager, as a new run of the app would be.
@@ -62,6 +68,15 @@ protected:
         manager = &Scenes::BuildSdkManager(*runtime, options);
         return *manager;
     }
+    // The same with the ad layers beside the manager, as the app builds them.
+    KorvelSdkManager& CreateWithAds() {
+        Create();
+        Scenes::AdOptions ads;
+        ads.settings.probeUrl = probePort.Url("/probe");
+        Scenes::BuildAdLayer(*runtime, ads);
+        return *manager;
+    }
+    Engine::Sandbox::AdSandbox& sandbox() { return runtime->GetService<Engine::Sandbox::AdSandbox>(); }
 
     // A start of the app: creation, then frames until the start-up sequence has finished.
     KorvelSdkManager& StartAndFetch() {
@@ -87,6 +102,7 @@ protected:
 
     int day = 5;
     Engine::Log::Capture log;
+    RefusingPort probePort;
     LoopbackHttpServer server;
     TempFolder data;
     Engine::SettingsStore store = Engine::SettingsStore::OpenInMemory();
@@ -99,14 +115,11 @@ TEST_F(SdkManagerTest, FirstRunUsesTheDefaultTextAndTheFetchedTextTakesEffectNex
     // The server escapes every quote with a backslash.
     server.Route("/promo/config.json", 200,
                  R"({\"BundleId\":\"com.server.app\",\"ISAppKey\":\"server-key\",\"AdmobBID\":[\"server-banner\"]})");
-    Create();
+    CreateWithAds();
     EXPECT_EQ(KorvelSdkManager::Instance(*runtime), manager);
     EXPECT_EQ(manager->ConfigFileURL, server.Url("/promo/config.json"));
     int arrived = 0;
     KorvelSdkManager::OnDataArrive(*runtime).Add([&] { ++arrived; });
-    std::vector<std::string> setUp;
-    manager->adLayerSetUp = {[&] { setUp.push_back("admob " + manager->crossPromoAssetsRoot.AdmobBID.at(0)); },
-                             [&] { setUp.push_back("ads " + manager->crossPromoAssetsRoot.ISAppKey); }};
     EXPECT_FALSE(manager->isCrossPromoDataArrived);
 
     runtime->Step(kFrame);
@@ -114,7 +127,13 @@ TEST_F(SdkManagerTest, FirstRunUsesTheDefaultTextAndTheFetchedTextTakesEffectNex
     const std::string plain = R"({"BundleId":"com.server.app","ISAppKey":"server-key","AdmobBID":["server-banner"]})";
     EXPECT_EQ(store.GetString("DefaultConfig"), plain);
     EXPECT_EQ(manager->crossPromoAssetsRoot.BundleId, "com.lastjson.app");  // this run keeps the default
-    EXPECT_EQ(setUp, (std::vector<std::string>{"admob lastjson-banner", "ads lastjson-key"}));
+    // The ad network's adapter first, with this run's record, then the orchestrator.
+    EXPECT_EQ(KorvelSdk::AdmobManager::Instance(*runtime)->BannerAdsIds, std::vector<std::string>{"lastjson-banner"});
+    EXPECT_TRUE(runtime->GetService<Engine::Sandbox::Mediation>().initialized());
+    EXPECT_EQ(KorvelSdk::KorvelAd::lastInterstitial(*runtime), -1000.0);
+    ASSERT_GE(sandbox().loadLog().size(), 2u);
+    EXPECT_EQ(sandbox().loadLog()[0], "network.interstitial lastjson-interstitial");
+    EXPECT_TRUE(sandbox().loadLog()[1].starts_with("mediation.")) << sandbox().loadLog()[1];
     EXPECT_TRUE(manager->isCrossPromoDataArrived);
     EXPECT_EQ(arrived, 1);
     EXPECT_TRUE(log.Contains("SetupServerFile"));
@@ -149,10 +168,8 @@ TEST_F(SdkManagerTest, FailedFetchLeavesTheStoreAndRunsNothingAfterIt) {
                         .ok());
         options.settings.configUrl = c.url;
         int arrived = 0;
-        bool setUp = false;
-        Create();
+        CreateWithAds();
         KorvelSdkManager::OnDataArrive(*runtime).Add([&] { ++arrived; });
-        manager->adLayerSetUp = {[&] { setUp = true; }};
         log.Clear();
         runtime->Step(kFrame);
         ASSERT_TRUE(StepUntil([&] { return manager->setupTask().done(); })) << c.name;
@@ -160,7 +177,9 @@ TEST_F(SdkManagerTest, FailedFetchLeavesTheStoreAndRunsNothingAfterIt) {
         EXPECT_THAT(store.GetString("DefaultConfig"), ::testing::HasSubstr("com.saved.app")) << c.name;
         EXPECT_FALSE(manager->isCrossPromoDataArrived) << c.name;
         EXPECT_EQ(arrived, 0) << c.name;
-        EXPECT_FALSE(setUp) << c.name;
+        EXPECT_FALSE(runtime->GetService<Engine::Sandbox::Mediation>().initialized()) << c.name;
+        EXPECT_EQ(KorvelSdk::KorvelAd::lastInterstitial(*runtime), 0.0) << c.name;
+        EXPECT_TRUE(sandbox().loadLog().empty()) << c.name;
         EXPECT_FALSE(manager->videoTask().valid()) << c.name;
         EXPECT_FALSE(manager->ForceUpdateScreen->activeSelf()) << c.name;  // no update check either
         EXPECT_FALSE(log.Contains("Load Completed")) << c.name;

@@ -8,7 +8,8 @@ function(run_dorvane_script)
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${WORK}")
   file(WRITE "${WORK}/s.txt" "${SCRIPT}")
-  file(WRITE "${WORK}/settings.json" "{}\n")
+  # No connectivity probe (it would go out to the internet) and no ad fills.
+  file(WRITE "${WORK}/settings.json" "{ \"ads.probeUrl\": \"\", \"adSandbox.fillRate\": 0 }\n")
   execute_process(
     COMMAND ${LAUNCHER} ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/xdg-data XDG_CONFIG_HOME=${WORK}/xdg-config
             ${DORVANE} --settings ${WORK}/settings.json --data-dir ${WORK}/data --gallery-dir ${WORK}/gallery

@@ -1,7 +1,7 @@
 # Starts dorvane with every folder redirected into WORK and checks what it leaves there.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/config/dorvane")
-file(WRITE "${WORK}/config/dorvane/settings.json" "{ \"galleryDir\": \"${WORK}/gallery\" }\n")
+file(WRITE "${WORK}/config/dorvane/settings.json" "{ \"galleryDir\": \"${WORK}/gallery\", \"ads.probeUrl\": \"\" }\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/data XDG_CONFIG_HOME=${WORK}/config
           ${DORVANE} --headless --frames 5

@@ -13,6 +13,8 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ShareSheet.h"
+#include "promo/ads/AdmobManager.h"
+#include "promo/ads/KorvelAd.h"
 #include "promo/config/ConfigJson.h"
 #include "promo/config/ConfigUrls.h"
 #include "promo/config/RegexUnescape.h"
@@ -150,9 +152,8 @@ Engine::Task<> KorvelSdkManager::SetupServerFile() {
         Engine::Log::Error("Network Server Error");
     } else {
         Engine::Log::Info("Load Completed");
-        for (const auto& setUp : adLayerSetUp) {
-            if (setUp) setUp();
-        }
+        if (AdmobManager* admob = AdmobManager::Instance(runtime())) admob->SetUp();
+        if (KorvelAd* ads = KorvelAd::Instance(runtime())) ads->Setup();
     }
     AppTrackTransperancy();
     videoWalk = StartTask(DownloadVideo());

@@ -54,8 +54,6 @@ public:
     Engine::SceneObject* ForceUpdateScreen = nullptr;                     // authored
     Engine::SceneObject* RatePopUpScreen = nullptr;                       // authored
 
-    // Run in order where the start-up sequence sets up the ad layers.
-    std::vector<std::function<void()>> adLayerSetUp;
     // The app's version string, compared with minversionforceupdate.
     std::string appVersion = DefaultAppVersion();
     // Today's day of the month (1 to 31); the local calendar day when unset.

@@ -1,0 +1,151 @@
+#pragma once
+// Decides which ad a screen gets. It sits above the two ad sources, the ad network's adapter
+// (AdmobManager) and the mediation SDK, shows the banner once set up, keeps interstitials loaded,
+// and runs each interstitial or rewarded request as one flow that ends with a result for the
+// caller's callback:
+//
+//   - the call returns at once;
+//   - while a flow of the same kind runs, the call shows nothing and its callback never runs;
+//   - otherwise the callback, when given, runs exactly once on the main thread: from within the
+//     call when nothing has to be waited for, or later from an ad's event.
+//
+// When no network interstitial can be shown, the house interstitial (KvIntrestitialTemplate) is
+// shown instead, if the configuration switches it on.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Service.h"
+#include "engine/sandbox/Mediation.h"
+
+namespace Engine {
+class Runtime;
+class SceneObject;
+}  // namespace Engine
+
+namespace KorvelSdk {
+
+struct KvCrossPromoAssetRoot;
+
+class KorvelAd : public Engine::Component, public Engine::Sandbox::MediationListener {
+public:
+    using Callback = std::function<void(bool)>;
+    // The house interstitial: builds it and returns its root, or nullptr when it has nothing to
+    // show. Once up, it ends the flow by calling OnCloseKvIntrestitial.
+    using HouseTemplate = std::function<Engine::SceneObject*(Engine::Runtime&)>;
+    using AfterInterstitialFunction = std::function<void()>;  // nothing uses it
+
+    // The first orchestrator of the runtime; nullptr when none lives.
+    static KorvelAd* Instance(Engine::Runtime& runtime);
+    // When the last network interstitial was shown, on the app clock; shared by every orchestrator
+    // of the runtime. 0 at start, -1000 after Setup().
+    static double& lastInterstitial(Engine::Runtime& runtime);
+    static bool& triggeredAdReady(Engine::Runtime& runtime);  // nothing reads it
+
+    int32_t triggeredAdRetryCounter = 0;  // nothing reads it
+    bool testMode = false;                // authored: no ad is shown, every flow ends with true
+    int32_t baanerPosition = int32_t(Engine::Sandbox::MediationBannerPosition::Bottom);  // authored
+    int32_t baanerPositionadmob = 1;             // authored; the ad network's Bottom
+    Engine::SceneObject* bannerImage = nullptr;  // authored: backdrop while a banner is up
+    Engine::SceneObject* adLoader = nullptr;     // authored: overlay while a flow runs
+    HouseTemplate KvIntrestitialTemplate;        // authored
+    int32_t ReloadTime = 40;                     // seconds between network interstitials
+    bool isLoadingISIntrestital = false;
+    int32_t InterstitialCounter = 0;  // nothing reads it
+    Callback _callbackIntrestital;
+    bool isIntrestitiallShowing = false;
+    int32_t tryCount = 0;
+    Callback _callback;
+    bool isRewardShowing = false;
+    std::string VideoFor;
+    bool isRewardGiven = false;
+    // Uniform from 0 to 1, both included; picks between the two sources when both can show.
+    std::function<double()> random;
+
+    void Setup();
+    void ShowBannerAd();
+    void HideBannerAd();
+    void LoadInterstitialAd(float delay);
+    void LoadInterstitialAd();
+    void ShowInterstitial();
+    bool ISIntrestitialReadyToShow(bool ForceShow);
+    bool IsAdmobIntrestitialAdAvailable(bool ForceShow);
+
+    void ShowInterstitialTimer(Callback onComplete = {});
+    void ShowForceInterstitial(Callback onComplete = {});
+    void ShowForceInterstitialWithLoader(Callback onComplete, int32_t _tryCount);
+    Engine::Task<> IEShowForceInterstitialWithLoader(Callback onComplete);
+    void OnCloseKvIntrestitial();
+
+    void ShowRewardVideo(Callback onComplete = {});
+    bool IsAdmobRewardAdAvailable();
+    bool IsISRewardAdAvailable();
+    void GiveRewardToUser();
+
+    void ExampleShowIntrestitialWithCallback();
+    void ExampleShowIntrestitialWithLoaderCallback();
+    void TestIntrestitialWithCallback(bool isCompleted);
+    void ExampleShowReward();
+    void ExampleShowRewardAssign(bool isrewarded);
+
+    // The mediation SDK's events.
+    void RewardedVideoAdOpenedEvent() override;
+    void RewardedVideoAdClosedEvent() override;
+    void RewardedVideoOnAdAvailable() override;
+    void RewardedVideoOnAdUnavailable() override;
+    void RewardedVideoAdShowFailedEvent(const Engine::Sandbox::MediationError& error) override;
+    void RewardedVideoAdRewardedEvent(const Engine::Sandbox::MediationPlacement& placement) override;
+    void RewardedVideoAdClickedEvent(const Engine::Sandbox::MediationPlacement& placement) override;
+    void InterstitialAdReadyEvent() override;
+    void InterstitialAdLoadFailedEvent(const Engine::Sandbox::MediationError& error) override;
+    void InterstitialAdOpenedEvent() override;
+    void InterstitialAdClickedEvent() override;
+    void InterstitialAdShowSucceededEvent() override;
+    void InterstitialAdShowFailedEvent(const Engine::Sandbox::MediationError& error) override;
+    void InterstitialAdClosedEvent() override;
+    void BannerAdLoadedEvent() override;
+    void BannerAdLoadFailedEvent(const Engine::Sandbox::MediationError& error) override;
+    void BannerAdClickedEvent() override;
+    void BannerAdScreenPresentedEvent() override;
+    void BannerAdScreenDismissedEvent() override;
+    void BannerAdLeftApplicationEvent() override;
+    // Written but not subscribed.
+    void RewardedVideoAvailabilityChangedEvent(bool available);
+    void RewardedVideoAdStartedEvent();
+    void RewardedVideoAdEndedEvent();
+
+    // The end of the running interstitial flow, from the ad network adapter's events: the loader
+    // hidden, the flag cleared, the stored callback called with the result and forgotten.
+    void EndInterstitialFlow(bool result);
+    // The same for the rewarded flow.
+    void EndRewardFlow(bool result);
+    void HideAdLoader();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    const KvCrossPromoAssetRoot& config() const;
+    Engine::Sandbox::Mediation& mediation() const;
+    double now() const;
+    void ShowAdLoader();
+    // Both sources can show: one of them, by the configured probability.
+    void ShowEitherInterstitial();
+    void ShowAdmobInterstitial();
+    void ShowMediationInterstitial();
+    // The house interstitial for the running flow, or the flow's end with false when it has
+    // nothing to show.
+    void ShowHouseInterstitial();
+    // One try of the retrying flow, while its flow is running.
+    void TryForceInterstitialWithLoader(int32_t triesLeft);
+    double DrawRandom();
+
+    bool subscribed = false;
+};
+
+}  // namespace KorvelSdk
