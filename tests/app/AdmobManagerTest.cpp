@@ -189,3 +189,29 @@ TEST_F(AdmobManagerTest, TheProbeReloadsAdsFiveSecondsAfterTheConnectionReturns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdmobManagerTest, ANativeAdArrivesAsAnIconQuadAndAppStateChangesAreLogged) {
+    SetUpWith(true);
+    admob->RequestNativeAd();
+    ASSERT_TRUE(RunUntil([&] { return admob->icon != nullptr; }));
+    EXPECT_FALSE(admob->nativeAdLoaded);
+    EXPECT_EQ(admob->icon->transform().position(), glm::vec3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(admob->nativeAd->iconObject(), admob->icon);
+    EXPECT_EQ(Loaded(AdFormat::Native), admob->TestAAdmobNativeID);
+    EXPECT_TRUE(log.Contains("Native ad loaded."));
+
+    auto& notifier = runtime.GetService<Engine::Sandbox::AppStateNotifier>();
+    notifier.Notify(Engine::Sandbox::AppState::Background);
+    notifier.Notify(Engine::Sandbox::AppState::Foreground);
+    EXPECT_TRUE(log.Contains("App State changed to : Background"));
+    EXPECT_TRUE(log.Contains("App State changed to : Foreground"));
+    runtime.Destroy(admob->gameObject());
+    Step();
+    log.Clear();
+    notifier.Notify(Engine::Sandbox::AppState::Background);  // unsubscribed with the adapter
+    EXPECT_FALSE(log.Contains("App State changed to"));
+}
+
+}  // namespace

@@ -93,7 +93,8 @@ TEST_P(GalleryExport, ComposesTheDesignOntoTheTemplateAndSavesItUnderTheNextNumb
     EXPECT_TRUE(Visible(rating().succesfullPooup));
     EXPECT_TRUE(rating().rateCanvas && Visible(&rating().rateCanvas->gameObject()));
     // The template file itself stays as it was.
-    auto templateFile = ReadPicture(editor.dataFolder() / (std::string("p") + char('0' + std::min(c.index, 3)) + ".png"));
+    auto templateFile =
+        ReadPicture(editor.dataFolder() / (std::string("p") + char('0' + std::min(c.index, 3)) + ".png"));
     EXPECT_TRUE(templateFile && ShowsRectangle(*templateFile, *original, 0, 0));
 }
 

@@ -14,10 +14,15 @@
 #include "EditorFixture.h"
 #include "core/RootView.h"
 #include "engine/backend/GuiBackend.h"
+#include "engine/sandbox/AdSandbox.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "promo/ads/AdmobManager.h"
+#include "promo/ads/KorvelAd.h"
+#include "scenes/AdObjects.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/MasterCanvas.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -288,3 +293,53 @@ TEST_F(EditorScreenshot, AnErrorDialogShowsItsTextOverAShadedModel) {
 }
 
 }  // namespace
+
+// A forced ad gate puts a full-screen test ad over the editor: the model darkened behind it, the
+// card with its yellow "Test Ad" badge and a close button; a click on the close ends the gate
+// with true.
+TEST_F(EditorScreenshot, ATestAdCoversTheEditorUntilItsCloseButtonIsClicked) {
+    RefusingPort probe;
+    Scenes::AdOptions options;
+    options.settings.probeUrl = probe.Url("/");
+    options.random = [] { return 0.0; };
+    KorvelSdk::KorvelAd& ads = Scenes::BuildAdLayer(editor.runtime, options);
+    Frame();
+    KorvelSdk::AdmobManager& admob = *KorvelSdk::AdmobManager::Instance(editor.runtime);
+    admob.isTestAdmobAds = true;
+    admob.SetUp();
+    ads.Setup();
+    auto& sandbox = editor.runtime.GetService<Engine::Sandbox::AdSandbox>();
+    auto clickClose = [&] {
+        Engine::Rect close = ScreenRectOf("SandboxAdClose");
+        ASSERT_GT(close.width, 0.0f);
+        editor.Press(close.center());
+        editor.Release();
+        editor.Step(2);
+    };
+    // The first app-open ad shows by itself; it goes away with its close button.
+    for (int frames = 0; frames < 120 && !sandbox.shownAd(); ++frames) Frame();
+    ASSERT_TRUE(sandbox.shownAd());
+    clickClose();
+    ASSERT_FALSE(sandbox.shownAd());
+    for (int frames = 0; frames < 120 && !(admob.interstitial && admob.interstitial->CanShowAd()); ++frames) Frame();
+
+    Frame();
+    const glm::vec2 legs{640.0f, 140.0f};  // the character's legs, below the card
+    Rgb before = At(legs);
+    ASSERT_GT(before.r + before.g + before.b, 60) << "nothing bright enough to see covered";
+    std::vector<bool> results;
+    ads.ShowForceInterstitial([&](bool shown) { results.push_back(shown); });
+    editor.Step(2);
+    ASSERT_TRUE(sandbox.shownAd());
+    Frame();
+    Rgb shaded = At(legs);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, (before.r + before.g + before.b) / 3) << "the model is not covered";
+    ExpectColor(At({640.0f, 300.0f}), Engine::Color(0.97f, 0.97f, 0.98f, 1.0f), "the card", 6);
+    EXPECT_GT(CountColor(Engine::Color(1.0f, 0.76f, 0.16f, 1.0f), 10), 1000) << "no Test Ad badge";
+    EXPECT_TRUE(results.empty());
+
+    clickClose();
+    EXPECT_EQ(results, std::vector<bool>{true});
+    Frame();
+    EXPECT_LE(Distance(At(legs), before), 6) << "the model is not uncovered";
+}

@@ -308,7 +308,6 @@ TEST_F(KorvelAdTest, RewardedFlowResults) {
         RunFor(0.5);
         EXPECT_EQ(callbacks.calls.size(), 1u);
     }
-
 }
 
 TEST_F(KorvelAdTest, ARewardedRequestWithNoSourceEndsAtOnceAndAsksBothForAVideo) {
@@ -323,8 +322,9 @@ TEST_F(KorvelAdTest, ARewardedRequestWithNoSourceEndsAtOnceAndAsksBothForAVideo)
     EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "Problem in showing video"));
     std::vector<std::string> asked(sandbox().loadLog().begin() + long(before), sandbox().loadLog().end());
     for (const char* source : {"network.rewarded", "mediation.rewarded"}) {
-        EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const std::string& l) { return l.starts_with(source); }))
-            << source;
+        EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const std::string& l) {
+            return l.starts_with(source);
+        })) << source;
     }
 }
 
@@ -369,6 +369,44 @@ TEST_F(KorvelAdTest, SetupShowsTheConfiguredBannerWithItsBackdrop) {
     Step();
     EXPECT_FALSE(ads->bannerImage->activeSelf());
     EXPECT_TRUE(log.Contains("Hide Banner Ad"));
+}
+
+}  // namespace
+
+namespace {
+
+// The mediation SDK's load failures retry the load; they leave a running flow and its callback
+// alone, so the flow still ends exactly once through its own ad.
+TEST_F(KorvelAdTest, AMediationLoadFailureDoesNotEndOrFreeARunningFlow) {
+    options.random = [] { return 0.0; };
+    BuildAndSetUp();
+    ASSERT_TRUE(BothInterstitialsReady());
+    ads->ShowForceInterstitial(callbacks.Make());
+    Step(2);
+    ASSERT_EQ(ShownSource(), AdSource::Network);
+    ads->InterstitialAdLoadFailedEvent({510, "Load failed - no fill"});
+    EXPECT_TRUE(ads->isIntrestitiallShowing);
+    EXPECT_FALSE(ads->isLoadingISIntrestital);
+    CallbackLog later{&runtime, {}};
+    ads->ShowInterstitialTimer(later.Make());  // still dropped
+    CloseAd();
+    EXPECT_TRUE(callbacks.OnceWith(true));
+    EXPECT_TRUE(later.calls.empty());
+}
+
+// A rewarded flow started without a callback ends too, so later requests are not dropped.
+TEST_F(KorvelAdTest, ARewardedFlowWithoutACallbackStillEnds) {
+    options.random = [] { return 0.0; };
+    BuildAndSetUp();
+    ASSERT_TRUE(RunUntil([&] { return ads->IsAdmobRewardAdAvailable(); }));
+    ads->ShowRewardVideo();
+    Step(2);
+    ASSERT_EQ(ShownSource(), AdSource::Network);
+    CloseAd();
+    EXPECT_FALSE(ads->isRewardShowing);
+    ads->testMode = true;
+    ads->ShowRewardVideo(callbacks.Make());
+    EXPECT_TRUE(callbacks.OnceWith(true));
 }
 
 }  // namespace

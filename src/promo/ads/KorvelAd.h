@@ -27,7 +27,7 @@ class SceneObject;
 
 namespace KorvelSdk {
 
-struct KvCrossPromoAssetRoot;
+class KvCrossPromoAssetRoot;
 
 class KorvelAd : public Engine::Component, public Engine::Sandbox::MediationListener {
 public:
