@@ -2,9 +2,9 @@
 // Tells subscribers when the app goes to the background and comes back: the window backend raises
 // it when the window is minimised or hidden and when it is restored.
 
-#include <functional>
-#include <vector>
+#include <utility>
 
+#include "engine/core/HandlerList.h"
 #include "engine/core/Service.h"
 
 namespace Engine {
@@ -18,25 +18,20 @@ const char* AppStateName(AppState state);  // "Foreground", "Background"
 
 class AppStateNotifier : public Service {
 public:
-    using Handler = std::function<void(AppState)>;
-    using HandlerId = int;
+    using Handler = HandlerList<AppState>::Handler;
+    using HandlerId = HandlerList<AppState>::HandlerId;
 
     explicit AppStateNotifier(Runtime&) {}
 
-    HandlerId Subscribe(Handler handler);
-    void Unsubscribe(HandlerId id);
+    HandlerId Subscribe(Handler handler) { return handlers.Add(std::move(handler)); }
+    void Unsubscribe(HandlerId id) { handlers.Remove(id); }
     // Raised only on a change of state. A handler subscribed meanwhile is called from the next change
     // on; one unsubscribed meanwhile is not called again.
     void Notify(AppState state);
     AppState state() const { return current; }
 
 private:
-    struct Entry {
-        HandlerId id;
-        Handler handler;
-    };
-    std::vector<Entry> handlers;
-    HandlerId lastId = 0;
+    HandlerList<AppState> handlers;
     AppState current = AppState::Foreground;
 };
 

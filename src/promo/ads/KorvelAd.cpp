@@ -1,7 +1,5 @@
 #include "promo/ads/KorvelAd.h"
 
-#include <random>
-
 #include "core/SingleInstances.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -65,8 +63,6 @@ void KorvelAd::OnEnable() {
     subscribed = true;
 }
 
-void KorvelAd::OnDisable() {}
-
 // The mediation SDK outlives every orchestrator; this one must not be called once it is gone.
 void KorvelAd::OnDestroy() {
     if (subscribed) mediation().RemoveListener(*this);
@@ -86,9 +82,8 @@ double KorvelAd::now() const { return time().time; }
 double KorvelAd::DrawRandom() {
     if (random) return random();
     // Both ends included, as the choice of source needs.
-    static thread_local std::mt19937 engine{std::random_device{}()};
     constexpr uint32_t kSteps = 1u << 24;
-    return double(std::uniform_int_distribution<uint32_t>(0, kSteps)(engine)) / kSteps;
+    return double(std::uniform_int_distribution<uint32_t>(0, kSteps)(randomEngine)) / kSteps;
 }
 
 void KorvelAd::ShowAdLoader() { SetActive(adLoader, true); }
@@ -188,6 +183,21 @@ void KorvelAd::ShowEitherInterstitial() {
     }
 }
 
+bool KorvelAd::ShowForcedNetworkInterstitial(bool logBoth) {
+    if (IsAdmobIntrestitialAdAvailable(false) && ISIntrestitialReadyToShow(false)) {
+        if (logBoth) Engine::Log::Error("Both loaded");
+        ShowEitherInterstitial();
+    } else if (IsAdmobIntrestitialAdAvailable(true)) {
+        ShowAdmobInterstitial();
+        if (!ISIntrestitialReadyToShow(false)) mediation().LoadInterstitial();
+    } else if (ISIntrestitialReadyToShow(true)) {
+        ShowMediationInterstitial();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void KorvelAd::ShowHouseInterstitial() {
     Engine::Log::Info("KvIntrestitial is ready to show");
     Engine::SceneObject* house = KvIntrestitialTemplate ? KvIntrestitialTemplate(runtime()) : nullptr;
@@ -247,14 +257,7 @@ void KorvelAd::ShowForceInterstitial(Callback onComplete) {
         return;
     }
     ShowAdLoader();
-    if (IsAdmobIntrestitialAdAvailable(false) && ISIntrestitialReadyToShow(false)) {
-        ShowEitherInterstitial();
-    } else if (IsAdmobIntrestitialAdAvailable(true)) {
-        ShowAdmobInterstitial();
-        if (!ISIntrestitialReadyToShow(false)) mediation().LoadInterstitial();
-    } else if (ISIntrestitialReadyToShow(true)) {
-        ShowMediationInterstitial();
-    } else {
+    if (!ShowForcedNetworkInterstitial(false)) {
         if (config().display_kvinterstitial == 1) {
             ShowHouseInterstitial();
         } else {
@@ -284,14 +287,8 @@ void KorvelAd::ShowForceInterstitialWithLoader(Callback onComplete, int32_t _try
 // callback slot meanwhile.
 void KorvelAd::TryForceInterstitialWithLoader(int32_t triesLeft) {
     tryCount = triesLeft;
-    if (IsAdmobIntrestitialAdAvailable(false) && ISIntrestitialReadyToShow(false)) {
-        Engine::Log::Error("Both loaded");
-        ShowEitherInterstitial();
-    } else if (IsAdmobIntrestitialAdAvailable(true)) {
-        ShowAdmobInterstitial();
-        if (!ISIntrestitialReadyToShow(false)) mediation().LoadInterstitial();
-    } else if (ISIntrestitialReadyToShow(true)) {
-        ShowMediationInterstitial();
+    if (ShowForcedNetworkInterstitial(true)) {
+        // The flow waits for the ad's events.
     } else if (tryCount >= 1) {
         LoadInterstitialAd(0.0f);
         StartTask(IEShowForceInterstitialWithLoader(_callbackIntrestital));

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -126,7 +127,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -138,6 +138,9 @@ private:
     void ShowEitherInterstitial();
     void ShowAdmobInterstitial();
     void ShowMediationInterstitial();
+    // The forced flows' network sources: both when both can show past the gap (one by chance),
+    // otherwise whichever can show whatever the gap. False when neither can.
+    bool ShowForcedNetworkInterstitial(bool logBoth);
     // The house interstitial for the running flow, or the flow's end with false when it has
     // nothing to show.
     void ShowHouseInterstitial();
@@ -146,6 +149,7 @@ private:
     double DrawRandom();
 
     bool subscribed = false;
+    std::mt19937 randomEngine{std::random_device{}()};
 };
 
 }  // namespace KorvelSdk

@@ -3,10 +3,9 @@
 // per-runtime service so that components may subscribe before the manager exists and unsubscribe
 // while the runtime shuts down.
 
-#include <functional>
 #include <utility>
-#include <vector>
 
+#include "engine/core/HandlerList.h"
 #include "engine/core/Service.h"
 
 namespace Engine {
@@ -17,33 +16,18 @@ namespace KorvelSdk {
 
 class OnDataArrivedDelegate : public Engine::Service {
 public:
-    using Handler = std::function<void()>;
-    using HandlerId = int;
+    using Handler = Engine::HandlerList<>::Handler;
+    using HandlerId = Engine::HandlerList<>::HandlerId;
 
     explicit OnDataArrivedDelegate(Engine::Runtime&) {}
 
-    HandlerId Add(Handler handler) {
-        handlers.push_back({++lastId, std::move(handler)});
-        return lastId;
-    }
-    void Remove(HandlerId id) {
-        std::erase_if(handlers, [id](const Entry& entry) { return entry.id == id; });
-    }
+    HandlerId Add(Handler handler) { return handlers.Add(std::move(handler)); }
+    void Remove(HandlerId id) { handlers.Remove(id); }
     bool HasHandlers() const { return !handlers.empty(); }
-
-    // Handlers added or removed by a handler take effect from the next raise.
-    void Raise() {
-        std::vector<Entry> snapshot = handlers;
-        for (const Entry& entry : snapshot) entry.handler();
-    }
+    void Raise() { handlers.Raise(); }
 
 private:
-    struct Entry {
-        HandlerId id;
-        Handler handler;
-    };
-    std::vector<Entry> handlers;
-    HandlerId lastId = 0;
+    Engine::HandlerList<> handlers;
 };
 
 }  // namespace KorvelSdk
