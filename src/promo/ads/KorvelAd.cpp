@@ -212,17 +212,32 @@ void KorvelAd::EndInterstitialFlow(bool result) {
     Call(_callbackIntrestital, result);
 }
 
-void KorvelAd::ShowInterstitialTimer(Callback onComplete) {
-    tryCount = 0;
-    Engine::Log::Info("isIntrestitiallShowing => {}", BoolText(isIntrestitiallShowing));
-    if (isIntrestitiallShowing) return;
+bool KorvelAd::BeginInterstitialFlow(Callback onComplete) {
+    if (isIntrestitiallShowing) return false;
     isIntrestitiallShowing = true;
     _callbackIntrestital = std::move(onComplete);
     if (testMode) {
         EndInterstitialFlow(true);
-        return;
+        return false;
     }
     ShowAdLoader();
+    return true;
+}
+
+// Nothing could be shown: the flow ends with false and a new interstitial is asked for, the latter
+// only when the flow had a callback.
+void KorvelAd::EndWithNothingShown() {
+    HideAdLoader();
+    isIntrestitiallShowing = false;
+    if (!_callbackIntrestital) return;
+    Call(_callbackIntrestital, false);
+    LoadInterstitialAd(0.0f);
+}
+
+void KorvelAd::ShowInterstitialTimer(Callback onComplete) {
+    tryCount = 0;
+    Engine::Log::Info("isIntrestitiallShowing => {}", BoolText(isIntrestitiallShowing));
+    if (!BeginInterstitialFlow(std::move(onComplete))) return;
     Engine::Log::Info("ShowInterstitialTimer");
     const bool admob = IsAdmobIntrestitialAdAvailable(false);
     const bool mediationReady = ISIntrestitialReadyToShow(false);
@@ -239,47 +254,25 @@ void KorvelAd::ShowInterstitialTimer(Callback onComplete) {
         LoadInterstitialAd(0.0f);
     } else {
         Engine::Log::Info("can't show");
-        HideAdLoader();
-        isIntrestitiallShowing = false;
-        if (!_callbackIntrestital) return;
-        Call(_callbackIntrestital, false);
-        LoadInterstitialAd(0.0f);
+        EndWithNothingShown();
     }
 }
 
 void KorvelAd::ShowForceInterstitial(Callback onComplete) {
     tryCount = 0;
-    if (isIntrestitiallShowing) return;
-    isIntrestitiallShowing = true;
-    _callbackIntrestital = std::move(onComplete);
-    if (testMode) {
-        EndInterstitialFlow(true);
-        return;
-    }
-    ShowAdLoader();
-    if (!ShowForcedNetworkInterstitial(false)) {
-        if (config().display_kvinterstitial == 1) {
-            ShowHouseInterstitial();
-        } else {
-            HideAdLoader();
-            isIntrestitiallShowing = false;
-            if (!_callbackIntrestital) return;
-            Call(_callbackIntrestital, false);
-        }
+    if (!BeginInterstitialFlow(std::move(onComplete))) return;
+    if (ShowForcedNetworkInterstitial(false)) return;
+    if (config().display_kvinterstitial == 1) {
+        ShowHouseInterstitial();
         LoadInterstitialAd(0.0f);
+    } else {
+        EndWithNothingShown();
     }
 }
 
 void KorvelAd::ShowForceInterstitialWithLoader(Callback onComplete, int32_t _tryCount) {
     tryCount = _tryCount;
-    if (isIntrestitiallShowing) return;
-    ShowAdLoader();
-    isIntrestitiallShowing = true;
-    _callbackIntrestital = std::move(onComplete);
-    if (testMode) {
-        EndInterstitialFlow(true);
-        return;
-    }
+    if (!BeginInterstitialFlow(std::move(onComplete))) return;
     TryForceInterstitialWithLoader(tryCount);
 }
 
@@ -287,18 +280,13 @@ void KorvelAd::ShowForceInterstitialWithLoader(Callback onComplete, int32_t _try
 // callback slot meanwhile.
 void KorvelAd::TryForceInterstitialWithLoader(int32_t triesLeft) {
     tryCount = triesLeft;
-    if (ShowForcedNetworkInterstitial(true)) {
-        // The flow waits for the ad's events.
-    } else if (tryCount >= 1) {
+    if (ShowForcedNetworkInterstitial(true)) return;  // the flow waits for the ad's events
+    if (tryCount >= 1) {
         LoadInterstitialAd(0.0f);
         StartTask(IEShowForceInterstitialWithLoader(_callbackIntrestital));
         LoadInterstitialAd(0.0f);
     } else {
-        HideAdLoader();
-        isIntrestitiallShowing = false;
-        if (!_callbackIntrestital) return;
-        Call(_callbackIntrestital, false);
-        LoadInterstitialAd(0.0f);
+        EndWithNothingShown();
     }
 }
 

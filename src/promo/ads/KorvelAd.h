@@ -134,6 +134,10 @@ private:
     Engine::Sandbox::Mediation& mediation() const;
     double now() const;
     void ShowAdLoader();
+    // Starts an interstitial flow with the ad loader up; false when the request is dropped (a flow
+    // runs) or the flow has already ended (test mode).
+    bool BeginInterstitialFlow(Callback onComplete);
+    void EndWithNothingShown();
     // Both sources can show: one of them, by the configured probability.
     void ShowEitherInterstitial();
     void ShowAdmobInterstitial();
