@@ -3,7 +3,8 @@
 
 namespace Engine {
 class Runtime;
-}
+class SceneObject;
+}  // namespace Engine
 namespace Main {
 class Scene;
 namespace Model {
@@ -15,6 +16,9 @@ class Cape;
 class Character;
 class MasterCanvas;
 class ColorPickerNewCanvas;
+class ColorPickerCanvas;
+class ColorOptionCanvas;
+class ColorGridCanvas;
 class BodyPartsViewer;
 class NewCharacterCanvas;
 class ErrorCanvas;
@@ -37,6 +41,7 @@ class RatingController;
 }  // namespace Controller
 }  // namespace Main
 class CapeController;
+class ThemeManager;
 class ToastManager;
 class Review;
 
@@ -61,6 +66,13 @@ struct EditorParts {
     Main::Controller::ClothingController* clothing = nullptr;
     Main::View::MasterCanvas* masterCanvas = nullptr;
     Main::View::ColorPickerNewCanvas* colorPicker = nullptr;
+    Main::View::ColorPickerCanvas* colorPickerPanel = nullptr;
+    Main::View::ColorOptionCanvas* colorOptionCanvas = nullptr;
+    Main::View::ColorGridCanvas* colorGridCanvas = nullptr;
+    ThemeManager* themeManager = nullptr;
+    Engine::SceneObject* selectThemePanel = nullptr;
+    // The wide collider behind the model; the themes give it its material.
+    Engine::SceneObject* backdrop = nullptr;
     Main::View::BodyPartsViewer* bodyPartsViewer = nullptr;
     Main::View::NewCharacterCanvas* newCharacter = nullptr;
     Main::View::ErrorCanvas* errorCanvas = nullptr;

@@ -24,10 +24,12 @@
 #include "engine/gfx/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/AudioSource.h"
+#include "scenes/ColorScreens.h"
 #include "scenes/EditorParts.h"
 #include "scenes/EditorStateReport.h"
 #include "scenes/MirroredCopy.h"
 #include "scenes/ModelShapes.h"
+#include "scenes/ThemeScreens.h"
 #include "storage/AutoSaveController.h"
 #include "storage/Character.h"
 
@@ -185,7 +187,7 @@ void BuildCapeModels(Engine::Runtime& runtime, Main::View::Cape& cape, const Fac
     elytraObject.SetActive(false);
 }
 
-Engine::Camera& BuildCamera(Engine::Runtime& runtime) {
+Engine::Camera& BuildCamera(Engine::Runtime& runtime, EditorParts& parts) {
     SceneObject& cameraObject = runtime.CreateObject("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform().SetLocalEulerAngles({12.0f, 160.0f, 0.0f});
@@ -196,6 +198,7 @@ Engine::Camera& BuildCamera(Engine::Runtime& runtime) {
     // a drag that begins off the model turns the camera.
     SceneObject& backdrop = Child(runtime, "Backdrop", cameraObject.transform(), {0.0f, 0.0f, 60.0f});
     backdrop.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f), glm::vec3(400.0f, 400.0f, 0.0f));
+    parts.backdrop = &backdrop;
     return camera;
 }
 
@@ -216,7 +219,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     parts.root->view = parts.view;
     parts.root->controller = parts.controller;
 
-    Engine::Camera& camera = BuildCamera(runtime);
+    Engine::Camera& camera = BuildCamera(runtime, parts);
 
     FaceOptions shading;
     UseGameShading(runtime, shading);
@@ -274,6 +277,8 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     view.cape = parts.cape;
     view.masterCavas = parts.masterCanvas;
     view.colorPickerNew = parts.colorPicker;
+    view.colorGridCanvas = parts.colorGridCanvas;
+    view.colorOptionCanvas = parts.colorOptionCanvas;
     view.bodyPartsViewer = parts.bodyPartsViewer;
     view.newCharacter = parts.newCharacter;
 
@@ -292,6 +297,8 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);
+    RegisterColorOperations(runtime, parts);
+    RegisterThemeOperations(runtime, parts);
 }
 
 }  // namespace Scenes

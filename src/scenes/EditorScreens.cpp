@@ -8,11 +8,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/EditorParts.h"
+#include "scenes/ThemeScreens.h"
 #include "scenes/UiKit.h"
 #include "screens/CircleButton.h"
-#include "screens/ColorPickerNewCanvas.h"
 #include "screens/MasterCanvas.h"
 #include "screens/NewCharacterCanvas.h"
 
@@ -121,22 +122,6 @@ Main::View::BodyPartsViewer& BuildBodyPartsPanel(const UiKit& ui) {
     return panel;
 }
 
-Main::View::ColorPickerNewCanvas& BuildColorPicker(const UiKit& ui) {
-    SceneObject& object = ui.runtime.CreateObject("ColorPickerNew");
-    SceneObject& card = ui.ModalPanel(object, {380.0f, 300.0f}, "Paint colour");
-    auto& picker = object.AddComponent<Main::View::ColorPickerNewCanvas>();
-    SceneObject& swatch = ui.runtime.CreateObject("Preview", &card.transform());
-    ui.Place(swatch, {0.5f, 0.5f}, {0.0f, 20.0f}, {120.0f, 120.0f});
-    picker.preview = &swatch.AddComponent<Engine::Image>(Engine::Sprite::Whole(ui.disc));
-    picker.preview->raycastTarget = false;
-    ui.TextButton(card.transform(), "Cancel", "Cancel", {-90.0f, -110.0f}, {150.0f, 44.0f},
-                  "ColorController.CancelColorPicker", kButtonColor);
-    ui.TextButton(card.transform(), "OK", "OK", {90.0f, -110.0f}, {150.0f, 44.0f}, "ColorController.ConfirmColorPicker",
-                  kAccent);
-    object.SetActive(false);
-    return picker;
-}
-
 Main::View::NewCharacterCanvas& BuildNewCharacterScreen(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("NewCharacterCanvas");
     ui.ModalPanel(object, {520.0f, 360.0f}, "New skin");
@@ -151,7 +136,8 @@ void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     UiKit ui(runtime);
     parts.masterCanvas = &BuildMainScreen(ui);
     parts.bodyPartsViewer = &BuildBodyPartsPanel(ui);
-    parts.colorPicker = &BuildColorPicker(ui);
+    BuildColorScreens(ui, parts);
+    BuildThemes(ui, parts);
     parts.newCharacter = &BuildNewCharacterScreen(ui);
     BuildDialogScreens(ui, parts);
     RegisterDialogOperations(runtime, parts);

@@ -10,8 +10,10 @@
 #include "EditorFixture.h"
 #include "core/CameraController.h"
 #include "scenes/AdObjects.h"
+#include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/SdkObjects.h"
+#include "scenes/ThemeScreens.h"
 #include "storage/Character.h"
 #include "support/LoopbackHttpServer.h"
 
