@@ -10,7 +10,9 @@
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Connectivity.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/MixerOutput.h"
 #include "engine/platform/Platform.h"
@@ -54,6 +56,13 @@ std::shared_ptr<Engine::AudioClip> LoadClick(const Engine::Resources& resources)
         return nullptr;
     }
     return std::move(*clip);
+}
+
+// "online" and "offline" fix what the connectivity check says; anything else lets the system answer.
+std::optional<Engine::NetworkReachability> ReachabilitySetting(const std::string& value) {
+    if (value == "online") return Engine::NetworkReachability::Reachable;
+    if (value == "offline") return Engine::NetworkReachability::NotReachable;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -110,6 +119,9 @@ int App::Loop(Engine::Backend& backend) {
     platform.SetGalleryRoot(config.paths.GalleryRoot());
     platform.SetExternalStorageRoot(config.paths.ExternalStorageRoot());
     platform.SetResources(config.resources);
+    if (auto reachability = ReachabilitySetting(config.settings.GetString("internetReachability"))) {
+        runtime.GetService<Engine::Connectivity>().SetOverride(*reachability);
+    }
 
     Scenes::EditorOptions editor;
     editor.clickSound = LoadClick(config.resources);
@@ -154,7 +166,7 @@ int App::Loop(Engine::Backend& backend) {
         }
         backend.Present();
 
-        if (backend.closeRequested()) break;
+        if (backend.closeRequested() || runtime.GetService<Engine::Application>().quitRequested()) break;
         if (commandLine.frames > 0 && frame >= commandLine.frames) break;
         if (runner) {
             if (runner->error()) {

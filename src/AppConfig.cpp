@@ -17,6 +17,8 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     settings.Declare("logLevel", std::string("info"), "info, error or off");
     settings.Declare("debugLogging", true, "when false, the app writes no log output at all");
     settings.Declare("vsync", true, "wait for the display's refresh between frames");
+    settings.Declare("internetReachability", std::string("auto"),
+                     "what the no-connection check sees: auto (the network interfaces), online or offline");
     KorvelSdk::DeclareSdkSettings(settings);
     KorvelSdk::DeclareAdSettings(settings);
     Engine::Sandbox::DeclareAdSandboxSettings(settings);

@@ -75,6 +75,12 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
             auto frames = WholeNumber(*value, 0, std::numeric_limits<int>::max());
             if (!frames) return Engine::MakeError("--frames needs a whole number of frames, got '" + *value + "'");
             result.frames = *frames;
+        } else if (flag == "--start-scene") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            auto scene = WholeNumber(*value, 0, 1);
+            if (!scene) return Engine::MakeError("--start-scene needs 0 (loading) or 1 (editor), got '" + *value + "'");
+            result.startScene = *scene;
         } else if (flag == "--headless") {
             result.headless = true;
         } else if (flag == "--script") {
@@ -124,6 +130,7 @@ std::string CommandLine::Usage() {
         "  --script FILE            run an automation script (see the README)\n"
         "  --size WxH               window size, or the screen size when headless (default 1280x720)\n"
         "  --frames N               step N frames, then exit\n"
+        "  --start-scene N          0 the loading screen (default), 1 straight into the editor\n"
         "  --screenshot-after N FILE  write the N-th frame drawn to FILE (PNG), then exit\n";
     for (const SettingFlag& setting : kSettingFlags) {
         std::string left = std::string(setting.flag) + " " + setting.valueName;

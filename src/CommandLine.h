@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::string> settingsFile;
     // Each flag that stands for a setting, as (setting key, text), in the order given.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
+    int startScene = 0;                     // 0 the loading screen, 1 the editor
     bool headless = false;                  // no window; a fixed 1/60 s step per frame
     std::optional<std::string> scriptFile;  // automation script to run
     // Frames to step before exiting; 0 runs until the window closes (or, headless, steps none).

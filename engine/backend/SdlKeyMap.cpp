@@ -10,7 +10,7 @@ namespace {
 KeyCode Offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
 
 // clang-format off
-constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 36> kNamedKeys{{
+constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 41> kNamedKeys{{
     {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
     {SDLK_RETURN, KeyCode::Return}, {SDLK_RETURN2, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::Return},
     {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete},
@@ -26,6 +26,8 @@ constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 36> kNamedKeys{{
     {SDLK_F5, KeyCode::F5}, {SDLK_F6, KeyCode::F6}, {SDLK_F7, KeyCode::F7}, {SDLK_F8, KeyCode::F8},
     {SDLK_F9, KeyCode::F9}, {SDLK_F10, KeyCode::F10}, {SDLK_F11, KeyCode::F11}, {SDLK_F12, KeyCode::F12},
     {SDLK_MODE, KeyCode::RightAlt},  // AltGr on some layouts
+    {SDLK_EQUALS, KeyCode::Plus}, {SDLK_PLUS, KeyCode::Plus}, {SDLK_KP_PLUS, KeyCode::Plus},
+    {SDLK_MINUS, KeyCode::Minus}, {SDLK_KP_MINUS, KeyCode::Minus},
 }};
 // clang-format on
 

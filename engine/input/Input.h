@@ -41,6 +41,8 @@ enum class KeyCode {
     LeftArrow, RightArrow, UpArrow, DownArrow, Home, End, PageUp, PageDown,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Plus,   // the +/= key and the keypad's +
+    Minus,  // the -/_ key and the keypad's -
     Count
 };
 // clang-format on

@@ -40,7 +40,6 @@ namespace {
 
 using Engine::SceneObject;
 
-constexpr char32_t kMenuGlyph = 0xF0C9;  // Font Awesome bars
 const Engine::Color kStarColor{1.0f, 0.78f, 0.18f, 1.0f};
 const Engine::Color kToastColor{0.07f, 0.08f, 0.10f, 0.92f};
 
@@ -105,19 +104,24 @@ Dialog& BuildMessageDialog(const UiKit& ui, const std::string& name, const char*
 
 SceneObject& BuildTutorialPanel(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("TutorialPanel");
-    constexpr glm::vec2 kSize{680.0f, 440.0f};
+    constexpr glm::vec2 kSize{820.0f, 480.0f};
     SceneObject& card = ModalCard(ui, object, kSize, "How to use", kTutorialOrder);
-    Engine::Text& text = BodyText(ui, card, "Steps",
-                                  "Pick a tool on the left: pencil, fill, dropper or eraser.\n"
-                                  "Drag on the cape or the elytra to paint with it.\n"
-                                  "Drag beside the model to turn it.\n"
-                                  "With the turn tool picked, drags never paint.\n"
-                                  "The magnifier buttons on the right zoom in and out.\n"
-                                  "Undo and redo step through your strokes.\n"
-                                  "The grid button shows or hides the tile lines.",
-                                  {0.0f, 10.0f}, {kSize.x - 64.0f, 290.0f}, 19);
-    text.alignment = Engine::TextAnchor::MiddleLeft;
-    ui.TextButton(card.transform(), "OK", "OK", {0.0f, -180.0f}, {160.0f, 44.0f}, "MenuCanvas.CloseTutorial", kAccent);
+    Engine::Text& steps =
+        BodyText(ui, card, "Steps",
+                 "Pick a tool on the left: pencil, fill,\ndropper or eraser.\n"
+                 "Drag on the cape or the elytra to paint.\n"
+                 "Drag beside the model to turn it;\nwith the turn tool, drags never paint.\n"
+                 "The magnifiers zoom, the arrows undo\nand redo, the grid button shows the\ntile lines.\n"
+                 "The + button at the top left starts a\nnew design or imports a picture.",
+                 {-180.0f, 10.0f}, {400.0f, 330.0f}, 18);
+    steps.alignment = Engine::TextAnchor::MiddleLeft;
+    std::string keys = "Keyboard\n";
+    for (const ShortcutInfo& shortcut : EditorShortcutList()) {
+        keys += std::string(shortcut.label) + "  " + shortcut.what + "\n";
+    }
+    Engine::Text& shortcuts = BodyText(ui, card, "Shortcuts", keys, {220.0f, 10.0f}, {320.0f, 360.0f}, 15);
+    shortcuts.alignment = Engine::TextAnchor::MiddleLeft;
+    ui.TextButton(card.transform(), "OK", "OK", {0.0f, -200.0f}, {160.0f, 44.0f}, "MenuCanvas.CloseTutorial", kAccent);
     object.SetActive(false);
     return object;
 }
@@ -316,11 +320,6 @@ void BuildDialogScreens(const UiKit& ui, EditorParts& parts) {
     parts.toastManager = &BuildToastLayer(ui);
     parts.ratingController = &BuildRatingPrompts(ui);
     parts.review = &ui.runtime.CreateObject("Review").AddComponent<Review>();
-
-    if (parts.masterCanvas) {
-        ui.RoundButton(parts.masterCanvas->gameObject().transform(), "buttonMenu", kMenuGlyph, {1.0f, 1.0f},
-                       {-56.0f, -44.0f}, "MenuCanvas.Show");
-    }
 
     if (Main::View::RootView* view = parts.view) {
         view->errorCanvas = parts.errorCanvas;

@@ -56,16 +56,49 @@ std::shared_ptr<Engine::Texture> LoadPictureFile(const std::string& path) {
 
 const std::vector<OperationInfo>& EditorOperationList() {
     static const std::vector<OperationInfo> list = {
-        {"MasterCanvas.ClickButtonPencil", "", "select the pencil"},
-        {"MasterCanvas.ClickButtonBucket", "", "select the fill tool"},
-        {"MasterCanvas.ClickButtonDropper", "", "select the dropper"},
-        {"MasterCanvas.ClickButtonEraser", "", "select the eraser"},
-        {"MasterCanvas.ClickButtonRotate", "", "turn mode: no tool, drags turn the camera"},
-        {"MasterCanvas.ClickButtonZoomIn", "", "camera one unit nearer"},
-        {"MasterCanvas.ClickButtonZoomOut", "", "camera one unit farther"},
-        {"MasterCanvas.ClickButtonUndo", "", "undo the last stroke, fill or erase"},
-        {"MasterCanvas.ClickButtonRedo", "", "redo"},
-        {"MasterCanvas.GridsOnOff", "", "grid lines on or off"},
+        {"MasterCanvas.ClickButtonPencil", "", "select the pencil (P)"},
+        {"MasterCanvas.ClickButtonBucket", "", "select the fill tool (B)"},
+        {"MasterCanvas.ClickButtonDropper", "", "select the dropper (I)"},
+        {"MasterCanvas.ClickButtonEraser", "", "select the eraser (E)"},
+        {"MasterCanvas.ClickButtonRotate", "", "turn mode: no tool, drags turn the camera (R)"},
+        {"MasterCanvas.ClickButtonColor", "", "open the colour chooser (C)"},
+        {"MasterCanvas.ClickButtonZoomIn", "", "camera one unit nearer (+)"},
+        {"MasterCanvas.ClickButtonZoomOut", "", "camera one unit farther (-)"},
+        {"MasterCanvas.ClickButtonUndo", "", "undo the last stroke, fill or erase (Ctrl+Z)"},
+        {"MasterCanvas.ClickButtonRedo", "", "redo (Ctrl+Y, Ctrl+Shift+Z)"},
+        {"MasterCanvas.ClickButtonClothing", "", "show or hide the character's outer layer (L)"},
+        {"MasterCanvas.ClickButtonGridDelegate", "", "the same as ClickButtonClothing"},
+        {"MasterCanvas.ClickButtonGridPanel", "", "nothing"},
+        {"MasterCanvas.GridsOnOff", "", "grid lines on or off, then the timed ad gate (G)"},
+        {"MasterCanvas.ClickButtonBody", "",
+         "autosave, then switch between cape and body mode, then the timed ad gate"},
+        {"MasterCanvas.ClickButtonMenu", "", "timed ad gate, then the menu (M)"},
+        {"MasterCanvas.ClickButtonNew", "", "timed ad gate, then the new-skin screen (when the scene has one)"},
+        {"MasterCanvas.ClickButtonCapePick", "", "timed ad gate, then the new-design pop-up (N)"},
+        {"MasterCanvas.ClickButtonSave", "", "timed ad gate, then the export dialog (when the scene has one) (Ctrl+S)"},
+        {"MasterCanvas.OnClickSelectThemeButton", "", "show the background themes, then the timed ad gate"},
+        {"MasterCanvas.OnClickTutorialButton", "", "show the tutorial panel (F1)"},
+        {"MasterCanvas.OnClickCollectionView", "",
+         "hide the editor, show the saved collection, then the timed ad gate"},
+        {"MasterCanvas.OnClickBackFromCollectionView", "", "back from the saved collection to the editor"},
+        {"MasterCanvas.OnClickCapSelectionButton", "",
+         "catalogue page 1 and the cape catalogue (when the scene has one)"},
+        {"MasterCanvas.CreateNewCape2217", "", "forced ad gate, then a new 22x17 cape"},
+        {"MasterCanvas.CreateNewCape6432", "", "forced ad gate, then a new cape in a 64x32 picture"},
+        {"MasterCanvas.CreateNewCape512256", "", "forced ad gate, then a new 512x256 cape"},
+        {"MasterCanvas.CreateNewElytra6432", "", "forced ad gate, then a new elytra"},
+        {"MasterCanvas.OnclickCapePickFromGalleryButton", "0 or 1",
+         "import a cape picture from the gallery picker (0: from the new-design pop-up, 1: the retry)"},
+        {"MasterCanvas.OnclickElytraPickFromGalleryButton", "", "import an elytra picture from the gallery picker"},
+        {"MasterCanvas.OnclickCapePickFromGalleryCancelButton", "", "close the new-design pop-up"},
+        {"MasterCanvas.OnClickCapePickFromGalleryNotSupportedCancelButton", "", "close the not-supported pop-up"},
+        {"MasterCanvas.ClickButtonTriggeredAd", "",
+         "forced ad gate; a thank-you toast when an ad was shown, \"Ad is not Loaded\" otherwise"},
+        {"MasterCanvas.ClickButtonFarvio", "", "open the maker's more-apps page"},
+        {"MasterCanvas.ClickButtonCloseFarvio", "", "close the more-games panel"},
+        {"MasterCanvas.OnClickexitYes", "", "quit the app"},
+        {"MasterCanvas.CloseExitPopup", "", "close the exit question (its Stay)"},
+        {"MasterCanvas.CloseInternetPopup", "", "close the no-connection pop-up"},
         {"Cape.NewSetup", "layout 0-3", "new design: 0 cape 22x17, 1 cape 64x32, 2 cape 512x256, 3 elytra"},
         {"Cape.OnClickGridOnOff", "0 or 1", "grid lines off or on"},
         {"Cape.AutoSave", "", "write autosave.png now"},
@@ -106,15 +139,48 @@ void RegisterEditorOperations(Engine::Runtime& runtime, const EditorParts& parts
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
     using Main::View::MasterCanvas;
     MasterCanvas& screen = *parts.masterCanvas;
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonPencil", screen, &MasterCanvas::ClickButtonPencil));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonBucket", screen, &MasterCanvas::ClickButtonBucket));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonDropper", screen, &MasterCanvas::ClickButtonDropper));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonEraser", screen, &MasterCanvas::ClickButtonEraser));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonRotate", screen, &MasterCanvas::ClickButtonRotate));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonZoomIn", screen, &MasterCanvas::ClickButtonZoomIn));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonZoomOut", screen, &MasterCanvas::ClickButtonZoomOut));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonUndo", screen, &MasterCanvas::ClickButtonUndo));
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonRedo", screen, &MasterCanvas::ClickButtonRedo));
+    const std::pair<const char*, void (MasterCanvas::*)()> buttons[] = {
+        {"MasterCanvas.ClickButtonPencil", &MasterCanvas::ClickButtonPencil},
+        {"MasterCanvas.ClickButtonBucket", &MasterCanvas::ClickButtonBucket},
+        {"MasterCanvas.ClickButtonDropper", &MasterCanvas::ClickButtonDropper},
+        {"MasterCanvas.ClickButtonEraser", &MasterCanvas::ClickButtonEraser},
+        {"MasterCanvas.ClickButtonRotate", &MasterCanvas::ClickButtonRotate},
+        {"MasterCanvas.ClickButtonColor", &MasterCanvas::ClickButtonColor},
+        {"MasterCanvas.ClickButtonZoomIn", &MasterCanvas::ClickButtonZoomIn},
+        {"MasterCanvas.ClickButtonZoomOut", &MasterCanvas::ClickButtonZoomOut},
+        {"MasterCanvas.ClickButtonUndo", &MasterCanvas::ClickButtonUndo},
+        {"MasterCanvas.ClickButtonRedo", &MasterCanvas::ClickButtonRedo},
+        {"MasterCanvas.ClickButtonClothing", &MasterCanvas::ClickButtonClothing},
+        {"MasterCanvas.ClickButtonGridDelegate", &MasterCanvas::ClickButtonGridDelegate},
+        {"MasterCanvas.ClickButtonGridPanel", &MasterCanvas::ClickButtonGridPanel},
+        {"MasterCanvas.ClickButtonBody", &MasterCanvas::ClickButtonBody},
+        {"MasterCanvas.ClickButtonMenu", &MasterCanvas::ClickButtonMenu},
+        {"MasterCanvas.ClickButtonNew", &MasterCanvas::ClickButtonNew},
+        {"MasterCanvas.ClickButtonCapePick", &MasterCanvas::ClickButtonCapePick},
+        {"MasterCanvas.ClickButtonSave", &MasterCanvas::ClickButtonSave},
+        {"MasterCanvas.OnClickSelectThemeButton", &MasterCanvas::OnClickSelectThemeButton},
+        {"MasterCanvas.OnClickTutorialButton", &MasterCanvas::OnClickTutorialButton},
+        {"MasterCanvas.OnClickCollectionView", &MasterCanvas::OnClickCollectionView},
+        {"MasterCanvas.OnClickBackFromCollectionView", &MasterCanvas::OnClickBackFromCollectionView},
+        {"MasterCanvas.OnClickCapSelectionButton", &MasterCanvas::OnClickCapSelectionButton},
+        {"MasterCanvas.CreateNewCape2217", &MasterCanvas::CreateNewCape2217},
+        {"MasterCanvas.CreateNewCape6432", &MasterCanvas::CreateNewCape6432},
+        {"MasterCanvas.CreateNewCape512256", &MasterCanvas::CreateNewCape512256},
+        {"MasterCanvas.CreateNewElytra6432", &MasterCanvas::CreateNewElytra6432},
+        {"MasterCanvas.OnclickElytraPickFromGalleryButton", &MasterCanvas::OnclickElytraPickFromGalleryButton},
+        {"MasterCanvas.OnclickCapePickFromGalleryCancelButton", &MasterCanvas::OnclickCapePickFromGalleryCancelButton},
+        {"MasterCanvas.OnClickCapePickFromGalleryNotSupportedCancelButton",
+         &MasterCanvas::OnClickCapePickFromGalleryNotSupportedCancelButton},
+        {"MasterCanvas.ClickButtonTriggeredAd", &MasterCanvas::ClickButtonTriggeredAd},
+        {"MasterCanvas.ClickButtonFarvio", &MasterCanvas::ClickButtonFarvio},
+        {"MasterCanvas.ClickButtonCloseFarvio", &MasterCanvas::ClickButtonCloseFarvio},
+        {"MasterCanvas.OnClickexitYes", &MasterCanvas::OnClickexitYes},
+        {"MasterCanvas.CloseExitPopup", &MasterCanvas::CloseExitPopup},
+        {"MasterCanvas.CloseInternetPopup", &MasterCanvas::CloseInternetPopup},
+    };
+    for (auto [name, method] : buttons) CheckRegistered(registry.Register(name, screen, method));
+    CheckRegistered(registry.Register("MasterCanvas.OnclickCapePickFromGalleryButton", screen,
+                                      &MasterCanvas::OnclickCapePickFromGalleryButton));
     CheckRegistered(registry.Register(
         "MasterCanvas.GridsOnOff", screen, std::function<void()>([&screen] {
             auto* mark = screen.button_grid ? screen.button_grid->GetComponent<Main::View::CircleButton>() : nullptr;

@@ -1,6 +1,10 @@
 #pragma once
 // What the editor scene's builders hand one another while the scene is put together.
 
+#include <vector>
+
+#include "screens/KeyboardShortcuts.h"
+
 namespace Engine {
 class Runtime;
 class SceneObject;
@@ -88,6 +92,17 @@ struct EditorParts {
 // screen start hidden), the message dialogs, the menu, the toasts and the rating prompts (see
 // DialogScreens.h).
 void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts);
+
+// The editor's keyboard shortcuts, as the main screen binds them and the tutorial lists them.
+struct ShortcutInfo {
+    Engine::KeyCode key;
+    bool ctrl;
+    Main::View::KeyboardShortcuts::Shift shift;
+    const char* operation;
+    const char* label;
+    const char* what;
+};
+const std::vector<ShortcutInfo>& EditorShortcutList();
 
 // Registers the named operations of EditorOperationList().
 void RegisterEditorOperations(Engine::Runtime& runtime, const EditorParts& parts);

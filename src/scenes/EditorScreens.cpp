@@ -3,6 +3,7 @@
 // rating prompts come from DialogScreens.
 
 #include "core/BodyPartsViewer.h"
+#include "core/Cape.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,9 @@
 #include "scenes/ThemeScreens.h"
 #include "scenes/UiKit.h"
 #include "screens/CircleButton.h"
+#include "screens/KeyboardShortcuts.h"
 #include "screens/MasterCanvas.h"
+#include "screens/MenuCanvas.h"
 #include "screens/NewCharacterCanvas.h"
 
 namespace Scenes {
@@ -25,6 +28,28 @@ using Engine::SceneObject;
 
 constexpr glm::vec2 kLeft{0.0f, 0.5f};
 constexpr glm::vec2 kRight{1.0f, 0.5f};
+
+// A layer over the whole canvas that groups buttons (they keep their own anchors).
+SceneObject& Layer(const UiKit& ui, Engine::Transform& parent, const char* name) {
+    SceneObject& layer = ui.runtime.CreateObject(name, &parent);
+    layer.AddComponent<Engine::RectTransform>().FillParent();
+    return layer;
+}
+
+Main::View::CircleButton* Button(const UiKit& ui, Engine::Transform& parent, const char* name, char32_t glyph,
+                                 glm::vec2 anchor, glm::vec2 position, const char* operation,
+                                 Engine::OperationArgument argument = {}) {
+    Main::View::CircleButton* circle = nullptr;
+    ui.RoundButton(parent, name, glyph, anchor, position, operation, std::move(argument), &circle);
+    return circle;
+}
+
+void AddShortcuts(SceneObject& object) {
+    auto& keys = object.AddComponent<Main::View::KeyboardShortcuts>();
+    for (const ShortcutInfo& info : EditorShortcutList()) {
+        keys.bindings.push_back({info.key, info.ctrl, info.shift, info.operation, {}, info.label});
+    }
+}
 
 Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("MasterCanvas");
@@ -42,6 +67,8 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     screen.HeaderText->alignment = Engine::TextAnchor::MiddleCenter;
     screen.HeaderText->raycastTarget = false;
 
+    // The tool group on the left.
+    SceneObject& left = Layer(ui, root, "leftPanel");
     struct Tool {
         const char* name;
         char32_t glyph;
@@ -58,35 +85,126 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     constexpr float kToolStep = 80.0f;
     for (size_t n = 0; n < std::size(tools); ++n) {
         float y = kToolStep * (float(std::size(tools) - 1) * 0.5f - float(n));
-        ui.RoundButton(root, tools[n].name, tools[n].glyph, kLeft, {56.0f, y}, tools[n].operation, {}, tools[n].field);
+        *tools[n].field =
+            Button(ui, left.transform(), tools[n].name, tools[n].glyph, kLeft, {56.0f, y}, tools[n].operation);
     }
 
-    SceneObject& colorButton =
-        ui.RoundButton(root, "buttonColor", 0, kRight, {-56.0f, 252.0f}, "ColorController.OpenColorPicker");
-    screen.buttonColor = colorButton.GetComponent<Engine::Image>();
+    // Colour, history, zoom and the model's layers on the right.
+    SceneObject& right = Layer(ui, root, "rightPanel");
     struct Action {
         const char* name;
         char32_t glyph;
         const char* operation;
+        Main::View::CircleButton** field;
     };
     const Action actions[] = {
-        {"buttonUndo", Icon::Undo, "MasterCanvas.ClickButtonUndo"},
-        {"buttonRedo", Icon::Redo, "MasterCanvas.ClickButtonRedo"},
-        {"buttonZoomIn", Icon::ZoomIn, "MasterCanvas.ClickButtonZoomIn"},
-        {"buttonZoomOut", Icon::ZoomOut, "MasterCanvas.ClickButtonZoomOut"},
-        {"buttonClothing", Icon::Layers, "ClothingController.ToggleClothing"},
-        {"buttonBodyParts", Icon::Body, "BodyPartsController.OpenBodyPartsViewer"},
+        {"buttonColor", 0, "MasterCanvas.ClickButtonColor", &screen.buttonColor},
+        {"buttonUndo", Icon::Undo, "MasterCanvas.ClickButtonUndo", &screen.buttonUndo},
+        {"buttonRedo", Icon::Redo, "MasterCanvas.ClickButtonRedo", &screen.buttonRedo},
+        {"buttonZoomIn", Icon::ZoomIn, "MasterCanvas.ClickButtonZoomIn", &screen.buttonZoomIn},
+        {"buttonZoomOut", Icon::ZoomOut, "MasterCanvas.ClickButtonZoomOut", &screen.buttonZoomOut},
+        {"buttonClothing", Icon::Layers, "MasterCanvas.ClickButtonClothing", &screen.buttonClothing},
+        {"buttonBodyParts", Icon::Body, "BodyPartsController.OpenBodyPartsViewer", nullptr},
     };
     constexpr float kActionStep = 72.0f;
+    constexpr float kActionTop = 216.0f;
     for (size_t n = 0; n < std::size(actions); ++n) {
-        ui.RoundButton(root, actions[n].name, actions[n].glyph, kRight, {-56.0f, 252.0f - kActionStep * float(n + 1)},
-                       actions[n].operation);
+        auto* circle = Button(ui, right.transform(), actions[n].name, actions[n].glyph, kRight,
+                              {-56.0f, kActionTop - kActionStep * float(n)}, actions[n].operation);
+        if (actions[n].field) *actions[n].field = circle;
     }
-    Main::View::CircleButton* grid = nullptr;
-    screen.button_grid = &ui.RoundButton(root, "button_grid", Icon::Grid, kRight, {-56.0f, 252.0f - kActionStep * 7.0f},
-                                         "MasterCanvas.GridsOnOff", {}, &grid);
-    grid->Mark(true);  // the grid lines start shown
+    // The grid lines are the cape's, so the button goes with the cape mode, apart from the panel.
+    Main::View::CircleButton* grid =
+        Button(ui, root, "button_grid", Icon::Grid, kRight,
+               {-56.0f, kActionTop - kActionStep * float(std::size(actions))}, "MasterCanvas.GridsOnOff");
+    screen.button_grid = &grid->gameObject();
+    grid->MarkSelected();  // the grid lines start shown
+
+    // The design's own commands along the top.
+    constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+    constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+    screen.button_new_for_cape = &Button(ui, root, "button_new_for_cape", Icon::NewDesign, kTopLeft, {56.0f, -44.0f},
+                                         "MasterCanvas.ClickButtonCapePick")
+                                      ->gameObject();
+    screen.buttonNew =
+        Button(ui, root, "button_new", Icon::NewSkin, kTopLeft, {56.0f, -44.0f}, "MasterCanvas.ClickButtonNew");
+    screen.button_new = &screen.buttonNew->gameObject();
+    screen.button_new->SetActive(false);  // body mode only
+    screen.buttonSave =
+        Button(ui, root, "buttonSave", Icon::Save, kTopLeft, {136.0f, -44.0f}, "MasterCanvas.ClickButtonSave");
+    screen.button_save = &screen.buttonSave->gameObject();
+    Button(ui, root, "buttonTheme", Icon::Theme, kTopLeft, {216.0f, -44.0f}, "MasterCanvas.OnClickSelectThemeButton");
+    screen.buttonTriggeredAd = Button(ui, root, "buttonTriggeredAd", Icon::Heart, kTopLeft, {296.0f, -44.0f},
+                                      "MasterCanvas.ClickButtonTriggeredAd");
+    Button(ui, root, "buttonMenu", Icon::Menu, kTopRight, {-56.0f, -44.0f}, "MasterCanvas.ClickButtonMenu");
+    screen.buttonBody =
+        Button(ui, root, "buttonBody", Icon::Character, kTopRight, {-136.0f, -44.0f}, "MasterCanvas.ClickButtonBody");
+
+    screen.leftPanel = &left;
+    screen.rightPanel = &right;
+    AddShortcuts(object);
     return screen;
+}
+
+// A modal card with a title, a message and a column of buttons; starts hidden.
+struct PopupButton {
+    const char* name;
+    const char* label;
+    const char* operation;
+    Engine::OperationArgument argument = {};
+    bool primary = false;
+};
+
+SceneObject& BuildPopup(const UiKit& ui, const char* name, const char* title, const char* message,
+                        std::initializer_list<PopupButton> buttons, int sortingOrder = 12) {
+    SceneObject& object = ui.runtime.CreateObject(name);
+    const float messageHeight = message ? 70.0f : 0.0f;
+    const glm::vec2 size{460.0f, 110.0f + messageHeight + 54.0f * float(buttons.size())};
+    SceneObject& card = ui.ModalPanel(object, size, title);
+    object.GetComponent<Engine::Canvas>()->sortingOrder = sortingOrder;
+    float y = size.y * 0.5f - 76.0f;
+    if (message) {
+        SceneObject& text = ui.runtime.CreateObject("Message", &card.transform());
+        ui.Place(text, {0.5f, 0.5f}, {0.0f, y - 24.0f}, {size.x - 48.0f, 64.0f});
+        auto& label = text.AddComponent<Engine::Text>(message);
+        label.fontSize = 18;
+        label.alignment = Engine::TextAnchor::MiddleCenter;
+        label.raycastTarget = false;
+        y -= messageHeight;
+    }
+    for (const PopupButton& button : buttons) {
+        y -= 27.0f;
+        ui.TextButton(card.transform(), button.name, button.label, {0.0f, y}, {320.0f, 44.0f}, button.operation,
+                      button.primary ? kAccent : kButtonColor, button.argument);
+        y -= 27.0f;
+    }
+    object.SetActive(false);
+    return object;
+}
+
+void BuildMainScreenPopups(const UiKit& ui, Main::View::MasterCanvas& screen) {
+    screen.capePickFromGalleryPopup = &BuildPopup(
+        ui, "capePickFromGalleryPopup", "New design", nullptr,
+        {{"buttonNewCape2217", "Cape 22x17", "MasterCanvas.CreateNewCape2217", {}, true},
+         {"buttonNewCape6432", "Cape in a 64x32 picture", "MasterCanvas.CreateNewCape6432"},
+         {"buttonNewCape512256", "HD cape, 512x256", "MasterCanvas.CreateNewCape512256"},
+         {"buttonNewElytra6432", "Elytra 64x32", "MasterCanvas.CreateNewElytra6432"},
+         {"buttonPickCape", "Import a cape picture…", "MasterCanvas.OnclickCapePickFromGalleryButton", 0},
+         {"buttonPickElytra", "Import an elytra picture…", "MasterCanvas.OnclickElytraPickFromGalleryButton"},
+         {"buttonNewCancel", "Cancel", "MasterCanvas.OnclickCapePickFromGalleryCancelButton"}});
+    screen.capePickFromGalleryNotSupported = &BuildPopup(
+        ui, "capePickFromGalleryNotSupported", "Picture not supported",
+        "Capes take 22x17, 64x32 or 512x256 pictures;\nelytras take 64x32 pictures.",
+        {{"buttonPickAgain", "Choose another picture…", "MasterCanvas.OnclickCapePickFromGalleryButton", 1, true},
+         {"buttonNotSupportedCancel", "Cancel", "MasterCanvas.OnClickCapePickFromGalleryNotSupportedCancelButton"}});
+    screen.internetconnectionPopup =
+        &BuildPopup(ui, "internetconnectionPopup", "No internet connection",
+                    "Dorvane works offline; sharing, store pages\nand new promotions need a connection.",
+                    {{"buttonInternetOk", "OK", "MasterCanvas.CloseInternetPopup", {}, true}});
+    screen.exitPopup = &BuildPopup(ui, "exitPopup", "Leave Dorvane?", "Your design is saved as you go.",
+                                   {{"buttonExitYes", "Leave", "MasterCanvas.OnClickexitYes", {}, true},
+                                    {"buttonExitNo", "Stay", "MasterCanvas.CloseExitPopup"}},
+                                   22);
 }
 
 Main::View::BodyPartsViewer& BuildBodyPartsPanel(const UiKit& ui) {
@@ -132,15 +250,48 @@ Main::View::NewCharacterCanvas& BuildNewCharacterScreen(const UiKit& ui) {
 
 }  // namespace
 
+const std::vector<ShortcutInfo>& EditorShortcutList() {
+    using Engine::KeyCode;
+    using Shift = Main::View::KeyboardShortcuts::Shift;
+    static const std::vector<ShortcutInfo> list = {
+        {KeyCode::P, false, Shift::Up, "MasterCanvas.ClickButtonPencil", "P", "pencil"},
+        {KeyCode::B, false, Shift::Up, "MasterCanvas.ClickButtonBucket", "B", "fill"},
+        {KeyCode::I, false, Shift::Up, "MasterCanvas.ClickButtonDropper", "I", "dropper"},
+        {KeyCode::E, false, Shift::Up, "MasterCanvas.ClickButtonEraser", "E", "eraser"},
+        {KeyCode::R, false, Shift::Up, "MasterCanvas.ClickButtonRotate", "R", "turn"},
+        {KeyCode::C, false, Shift::Up, "MasterCanvas.ClickButtonColor", "C", "colours"},
+        {KeyCode::Z, true, Shift::Up, "MasterCanvas.ClickButtonUndo", "Ctrl+Z", "undo"},
+        {KeyCode::Y, true, Shift::Up, "MasterCanvas.ClickButtonRedo", "Ctrl+Y", "redo"},
+        {KeyCode::Z, true, Shift::Down, "MasterCanvas.ClickButtonRedo", "Ctrl+Shift+Z", "redo"},
+        {KeyCode::Plus, false, Shift::Either, "MasterCanvas.ClickButtonZoomIn", "+", "zoom in"},
+        {KeyCode::Minus, false, Shift::Either, "MasterCanvas.ClickButtonZoomOut", "-", "zoom out"},
+        {KeyCode::G, false, Shift::Up, "MasterCanvas.GridsOnOff", "G", "grid lines"},
+        {KeyCode::L, false, Shift::Up, "MasterCanvas.ClickButtonClothing", "L", "outer layer"},
+        {KeyCode::N, false, Shift::Up, "MasterCanvas.ClickButtonCapePick", "N", "new design or import"},
+        {KeyCode::S, true, Shift::Up, "MasterCanvas.ClickButtonSave", "Ctrl+S", "export"},
+        {KeyCode::M, false, Shift::Up, "MasterCanvas.ClickButtonMenu", "M", "menu"},
+        {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
+    };
+    return list;
+}
+
 void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     UiKit ui(runtime);
     parts.masterCanvas = &BuildMainScreen(ui);
+    BuildMainScreenPopups(ui, *parts.masterCanvas);
     parts.bodyPartsViewer = &BuildBodyPartsPanel(ui);
     BuildColorScreens(ui, parts);
     BuildThemes(ui, parts);
     parts.newCharacter = &BuildNewCharacterScreen(ui);
     BuildDialogScreens(ui, parts);
     RegisterDialogOperations(runtime, parts);
+
+    Main::View::MasterCanvas& screen = *parts.masterCanvas;
+    screen.tutorialPanel = parts.menuCanvas ? parts.menuCanvas->tutorialPanel : nullptr;
+    screen.selectThemePanel = parts.selectThemePanel;
+    screen.mainCap = parts.cape ? &parts.cape->gameObject() : nullptr;
+    // What the collection view hides: the main screen and the models.
+    screen.EditorScreens = {&screen.gameObject(), screen.mainCap};
 }
 
 }  // namespace Scenes

@@ -89,11 +89,12 @@ Engine::SceneObject& UiKit::RoundButton(Engine::Transform& parent, const std::st
         Engine::SceneObject& ringObject = runtime.CreateObject("Ring", &object.transform());
         Place(ringObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f});
         auto& ringImage = ringObject.AddComponent<Engine::Image>(Engine::Sprite::Whole(ring));
-        ringImage.color = kAccent;
         ringImage.raycastTarget = false;
-        ringObject.SetActive(false);
         auto& marker = object.AddComponent<Main::View::CircleButton>();
-        marker.ring = &ringObject;
+        marker.selectorRing = &ringImage;
+        marker.selectColor = kAccent;
+        marker.defultColorColor = Engine::Color(kAccent.r, kAccent.g, kAccent.b, 0.0f);
+        marker.MarkDeselected();
         *circle = &marker;
     }
     return object;
@@ -101,11 +102,11 @@ Engine::SceneObject& UiKit::RoundButton(Engine::Transform& parent, const std::st
 
 Engine::SceneObject& UiKit::TextButton(Engine::Transform& parent, const std::string& name, const std::string& text,
                                        glm::vec2 position, glm::vec2 size, const std::string& operation,
-                                       Engine::Color color) const {
+                                       Engine::Color color, Engine::OperationArgument argument) const {
     Engine::SceneObject& object = runtime.CreateObject(name, &parent);
     Place(object, {0.5f, 0.5f}, position, size);
     object.AddComponent<Engine::Image>().color = color;
-    Engine::BindOperation(object.AddComponent<Engine::Button>(), operations, operation);
+    Engine::BindOperation(object.AddComponent<Engine::Button>(), operations, operation, std::move(argument));
     Label(object.transform(), "Label", text, 20);
     return object;
 }

@@ -30,7 +30,8 @@ namespace Scenes {
 namespace Icon {
 inline constexpr char32_t Pencil = 0xF040, Fill = 0xF043, Dropper = 0xF1FB, Eraser = 0xF12D, Rotate = 0xF021,
                           Undo = 0xF0E2, Redo = 0xF01E, ZoomIn = 0xF00E, ZoomOut = 0xF010, Grid = 0xF00A, Body = 0xF183,
-                          Layers = 0xF24D, Check = 0xF00C;
+                          Layers = 0xF24D, Check = 0xF00C, NewDesign = 0xF0FE, NewSkin = 0xF234, Save = 0xF0C7,
+                          Theme = 0xF03E, Heart = 0xF004, Menu = 0xF0C9, Character = 0xF1AE;
 }
 
 std::string Utf8(char32_t codePoint);
@@ -54,7 +55,7 @@ struct UiKit {
                                      Main::View::CircleButton** circle = nullptr) const;
     Engine::SceneObject& TextButton(Engine::Transform& parent, const std::string& name, const std::string& text,
                                     glm::vec2 position, glm::vec2 size, const std::string& operation,
-                                    Engine::Color color) const;
+                                    Engine::Color color, Engine::OperationArgument argument = {}) const;
     // A full-screen canvas that blocks the model, with a centred card; returns the card.
     Engine::SceneObject& ModalPanel(Engine::SceneObject& canvasObject, glm::vec2 cardSize,
                                     const std::string& title) const;

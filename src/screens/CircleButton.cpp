@@ -1,13 +1,17 @@
 #include "screens/CircleButton.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
 
 namespace Main::View {
 
-void CircleButton::Mark(bool value) {
-    if (ring) ring->SetActive(value);
+void CircleButton::MarkSelected() {
+    if (selectorRing) selectorRing->color = selectColor;
+    isMarked = true;
 }
 
-bool CircleButton::marked() const { return ring && ring->activeSelf(); }
+void CircleButton::MarkDeselected() {
+    isMarked = false;
+    if (selectorRing) selectorRing->color = defultColorColor;
+}
 
 }  // namespace Main::View

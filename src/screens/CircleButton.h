@@ -1,20 +1,24 @@
 #pragma once
-// A round toolbar button with a selection ring that can be marked.
+// A round toolbar button whose ring shows, by its colour, whether the button is marked.
 
-#include "engine/core/Component.h"
+#include "core/SceneElement.h"
+#include "engine/gfx/Color.h"
 
 namespace Engine {
-class SceneObject;
+class Image;
 }
 
 namespace Main::View {
 
-class CircleButton : public Engine::Component {
+class CircleButton : public SceneElement {
 public:
-    Engine::SceneObject* ring = nullptr;  // authored: shown while the button is marked
+    Engine::Image* selectorRing = nullptr;  // authored: the ring drawn around the button
+    Engine::Color selectColor;              // authored: the ring while marked
+    Engine::Color defultColorColor;         // authored: the ring while not marked
+    bool isMarked = false;
 
-    void Mark(bool marked);
-    bool marked() const;
+    void MarkSelected();
+    void MarkDeselected();
 };
 
 }  // namespace Main::View

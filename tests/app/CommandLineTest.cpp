@@ -23,8 +23,8 @@ TEST(CommandLine, FlagsBecomeSettingOverridesInOrder) {
 }
 
 TEST(CommandLine, RunModes) {
-    auto parsed = CommandLine::Parse(
-        {"--headless", "--script", "s.txt", "--size=640x480", "--screenshot-after", "5", "shot.png"});
+    auto parsed = CommandLine::Parse({"--headless", "--script", "s.txt", "--size=640x480", "--screenshot-after", "5",
+                                      "shot.png", "--start-scene", "1"});
     ASSERT_TRUE(parsed.ok()) << parsed.error().message;
     EXPECT_TRUE(parsed->headless);
     EXPECT_EQ(parsed->scriptFile, "s.txt");
@@ -33,6 +33,7 @@ TEST(CommandLine, RunModes) {
     ASSERT_TRUE(parsed->screenshotAfter);
     EXPECT_EQ(parsed->screenshotAfter->frames, 5);
     EXPECT_EQ(parsed->screenshotAfter->file, "shot.png");
+    EXPECT_EQ(parsed->startScene, 1);
 
     auto defaults = CommandLine::Parse({});
     ASSERT_TRUE(defaults.ok());
@@ -40,6 +41,7 @@ TEST(CommandLine, RunModes) {
     EXPECT_EQ(defaults->size.width, 1280);
     EXPECT_EQ(defaults->size.height, 720);
     EXPECT_FALSE(defaults->screenshotAfter);
+    EXPECT_EQ(defaults->startScene, 0);
 }
 
 TEST(CommandLine, MistakesAreNamed) {
@@ -58,6 +60,7 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--screenshot-after", "0", "a.png"}, "--screenshot-after needs a number of frames >= 1"},
         {{"--screenshot-after", "3"}, "--screenshot-after needs FRAMES and FILE"},
         {{"--script"}, "--script needs a value"},
+        {{"--start-scene", "2"}, "--start-scene needs 0 (loading) or 1 (editor)"},
     };
     for (const Case& c : cases) {
         auto parsed = CommandLine::Parse(c.args);

@@ -20,6 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Connectivity.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SettingsStore.h"
@@ -42,6 +43,8 @@ public:
         platform.SetGalleryRoot(gallery.Path());
         platform.SetExternalStorageRoot(external.Path());
         platform.SetResources(Engine::Resources({DORVANE_SOURCE_ASSETS_DIR}));
+        // The machine's own network state must not put a pop-up over the model.
+        runtime.GetService<Engine::Connectivity>().SetOverride(Engine::NetworkReachability::Reachable);
     }
 
     // Builds the scene (settings and files set up before this are what a start finds) and runs

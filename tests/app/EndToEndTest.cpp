@@ -35,9 +35,9 @@ using nlohmann::json;
 
 namespace {
 
-// Unless a test writes its own settings: no connectivity probe (it would go out to the internet)
-// and no ad fills, so no ad covers the editor.
-constexpr const char* kQuietAds = R"({"ads.probeUrl": "", "adSandbox.fillRate": 0})";
+// Unless a test writes its own settings: no connectivity probe (it would go out to the internet),
+// no ad fills and no no-connection pop-up, so nothing covers the editor.
+constexpr const char* kQuietAds = R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online"})";
 
 // One start of the binary in the folder `work`, which holds its settings file, data, gallery and
 // external-storage folders, HOME and XDG folders; stdout and stderr go to work/out.txt and
@@ -55,7 +55,9 @@ public:
                                               "--gallery-dir",
                                               (work / "gallery").string(),
                                               "--external-storage",
-                                              (work / "external").string()};
+                                              (work / "external").string(),
+                                              "--start-scene",
+                                              "1"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
 
         std::vector<std::string> environment = {
@@ -403,7 +405,7 @@ TEST(EndToEnd, AnOfflineStartRunsTheStartUpFromTheBundledConfigurationAndCachesI
 // callbacks then run with true. With no fill, the gate's callback runs at once with false.
 TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
     TempFolder work;
-    work.Write("settings.json", R"({"ads.probeUrl": ""})");
+    work.Write("settings.json", R"({"ads.probeUrl": "", "internetReachability": "online"})");
     work.Write("s.txt",
                "wait-for-widget SandboxAdClose\n"
                "dump appopen.json\n"
@@ -447,7 +449,7 @@ TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
     EXPECT_EQ(log.find("Intrestitial  has issue"), std::string::npos);
 
     TempFolder noFill;
-    noFill.Write("settings.json", R"({"ads.probeUrl": "", "adSandbox.fillRate": 0})");
+    noFill.Write("settings.json", R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online"})");
     noFill.Write("s.txt",
                  "wait-for-widget BannerBackdrop\ncall KorvelAd.ShowForceInterstitial\ndump state.json\nquit\n");
     DorvaneProcess empty(noFill.Path(), {"--headless", "--script", (noFill.Path() / "s.txt").string()});

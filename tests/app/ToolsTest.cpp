@@ -230,7 +230,8 @@ TEST(ToolsDropper, TakesTheTileColourEverywhereItShows) {
         editor.Release();
         EXPECT_EQ(editor.parts().color->currentColor, c.picked);
         EXPECT_EQ(editor.parts().colorPicker->currentColor, c.picked);
-        EXPECT_EQ(editor.parts().masterCanvas->buttonColor->color, c.picked);
+        EXPECT_EQ(editor.parts().masterCanvas->buttonColor->gameObject().GetComponent<Engine::Image>()->color,
+                  c.picked);
         EXPECT_TRUE(Changed(before, AllTiles(editor)).empty());
     }
 }
@@ -355,7 +356,7 @@ TEST(ToolsColor, DefaultColourAndThePicker) {
     auto& parts = editor.parts();
     EXPECT_EQ(parts.color->currentColor, blue);
     EXPECT_EQ(parts.colorPicker->currentColor, blue);
-    EXPECT_EQ(parts.masterCanvas->buttonColor->color, blue);
+    EXPECT_EQ(parts.masterCanvas->buttonColor->gameObject().GetComponent<Engine::Image>()->color, blue);
 
     auto clip = std::make_shared<Engine::AudioClip>("click", std::vector<int16_t>(64, 0));
     parts.controller->sound->clickSound = clip;
@@ -377,7 +378,7 @@ TEST(ToolsColor, DefaultColourAndThePicker) {
     editor.Call("ColorController.ConfirmColorPicker");
     EXPECT_FALSE(parts.colorPicker->gameObject().activeSelf());
     EXPECT_EQ(parts.color->currentColor, green);
-    EXPECT_EQ(parts.masterCanvas->buttonColor->color, green);
+    EXPECT_EQ(parts.masterCanvas->buttonColor->gameObject().GetComponent<Engine::Image>()->color, green);
 }
 
 TEST(ToolsGroup, OneRingAndAtMostOneToolAfterEveryClick) {
@@ -393,7 +394,7 @@ TEST(ToolsGroup, OneRingAndAtMostOneToolAfterEveryClick) {
                                                                            {"rotate", screen.buttonRotate}};
         std::vector<std::string> marked;
         for (auto [name, button] : rings) {
-            if (button->marked()) marked.push_back(name);
+            if (button->isMarked) marked.push_back(name);
         }
         EXPECT_EQ(marked, std::vector<std::string>{ring});
         int active = 0;

@@ -8,12 +8,13 @@ function(run_dorvane_script)
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${WORK}")
   file(WRITE "${WORK}/s.txt" "${SCRIPT}")
-  # No connectivity probe (it would go out to the internet) and no ad fills.
-  file(WRITE "${WORK}/settings.json" "{ \"ads.probeUrl\": \"\", \"adSandbox.fillRate\": 0 }\n")
+  # No connectivity probe (it would go out to the internet), no ad fills, no no-connection pop-up.
+  file(WRITE "${WORK}/settings.json"
+       "{ \"ads.probeUrl\": \"\", \"adSandbox.fillRate\": 0, \"internetReachability\": \"online\" }\n")
   execute_process(
     COMMAND ${LAUNCHER} ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/xdg-data XDG_CONFIG_HOME=${WORK}/xdg-config
             ${DORVANE} --settings ${WORK}/settings.json --data-dir ${WORK}/data --gallery-dir ${WORK}/gallery
-            --external-storage ${WORK}/external --script ${WORK}/s.txt ${ARGS}
+            --external-storage ${WORK}/external --start-scene 1 --script ${WORK}/s.txt ${ARGS}
     WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT DEFINED EXPECT_EXIT)
