@@ -23,6 +23,7 @@ class ColorPickerNewCanvas;
 class ColorPickerCanvas;
 class ColorOptionCanvas;
 class ColorGridCanvas;
+class SaveCharacterCanvas;
 class BodyPartsViewer;
 class NewCharacterCanvas;
 class ErrorCanvas;
@@ -73,6 +74,7 @@ struct EditorParts {
     Main::View::ColorPickerCanvas* colorPickerPanel = nullptr;
     Main::View::ColorOptionCanvas* colorOptionCanvas = nullptr;
     Main::View::ColorGridCanvas* colorGridCanvas = nullptr;
+    Main::View::SaveCharacterCanvas* saveCharacter = nullptr;
     ThemeManager* themeManager = nullptr;
     Engine::SceneObject* selectThemePanel = nullptr;
     // The wide collider behind the model; the themes give it its material.

@@ -27,6 +27,7 @@
 #include "scenes/ColorScreens.h"
 #include "scenes/EditorParts.h"
 #include "scenes/EditorStateReport.h"
+#include "scenes/ExportDialog.h"
 #include "scenes/MirroredCopy.h"
 #include "scenes/ModelShapes.h"
 #include "scenes/ThemeScreens.h"
@@ -278,6 +279,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     view.masterCavas = parts.masterCanvas;
     view.colorPickerNew = parts.colorPicker;
     view.colorGridCanvas = parts.colorGridCanvas;
+    view.saveCharacter = parts.saveCharacter;
     view.colorOptionCanvas = parts.colorOptionCanvas;
     view.bodyPartsViewer = parts.bodyPartsViewer;
     view.newCharacter = parts.newCharacter;
@@ -298,6 +300,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);
     RegisterColorOperations(runtime, parts);
+    RegisterExportOperations(runtime, parts);
     RegisterThemeOperations(runtime, parts);
 }
 

@@ -9,9 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Tooltip.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/EditorParts.h"
+#include "scenes/ExportDialog.h"
 #include "scenes/ThemeScreens.h"
 #include "scenes/UiKit.h"
 #include "screens/CircleButton.h"
@@ -37,10 +39,10 @@ SceneObject& Layer(const UiKit& ui, Engine::Transform& parent, const char* name)
 }
 
 Main::View::CircleButton* Button(const UiKit& ui, Engine::Transform& parent, const char* name, char32_t glyph,
-                                 glm::vec2 anchor, glm::vec2 position, const char* operation,
-                                 Engine::OperationArgument argument = {}) {
+                                 glm::vec2 anchor, glm::vec2 position, const char* operation, const char* tooltip) {
     Main::View::CircleButton* circle = nullptr;
-    ui.RoundButton(parent, name, glyph, anchor, position, operation, std::move(argument), &circle);
+    SceneObject& object = ui.RoundButton(parent, name, glyph, anchor, position, operation, {}, &circle);
+    object.AddComponent<Engine::Tooltip>(tooltip);
     return circle;
 }
 
@@ -74,19 +76,22 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
         char32_t glyph;
         const char* operation;
         Main::View::CircleButton** field;
+        const char* tooltip;
     };
     const Tool tools[] = {
-        {"buttonPencil", Icon::Pencil, "MasterCanvas.ClickButtonPencil", &screen.buttonPencil},
-        {"buttonBucket", Icon::Fill, "MasterCanvas.ClickButtonBucket", &screen.buttonBucket},
-        {"buttonDropper", Icon::Dropper, "MasterCanvas.ClickButtonDropper", &screen.buttonDropper},
-        {"buttonEraser", Icon::Eraser, "MasterCanvas.ClickButtonEraser", &screen.buttonEraser},
-        {"buttonRotate", Icon::Rotate, "MasterCanvas.ClickButtonRotate", &screen.buttonRotate},
+        {"buttonPencil", Icon::Pencil, "MasterCanvas.ClickButtonPencil", &screen.buttonPencil, "Pencil (P)"},
+        {"buttonBucket", Icon::Fill, "MasterCanvas.ClickButtonBucket", &screen.buttonBucket, "Fill (B)"},
+        {"buttonDropper", Icon::Dropper, "MasterCanvas.ClickButtonDropper", &screen.buttonDropper,
+         "Pick a colour from the model (I)"},
+        {"buttonEraser", Icon::Eraser, "MasterCanvas.ClickButtonEraser", &screen.buttonEraser, "Eraser (E)"},
+        {"buttonRotate", Icon::Rotate, "MasterCanvas.ClickButtonRotate", &screen.buttonRotate,
+         "Turn the model without painting (R)"},
     };
     constexpr float kToolStep = 80.0f;
     for (size_t n = 0; n < std::size(tools); ++n) {
         float y = kToolStep * (float(std::size(tools) - 1) * 0.5f - float(n));
-        *tools[n].field =
-            Button(ui, left.transform(), tools[n].name, tools[n].glyph, kLeft, {56.0f, y}, tools[n].operation);
+        *tools[n].field = Button(ui, left.transform(), tools[n].name, tools[n].glyph, kLeft, {56.0f, y},
+                                 tools[n].operation, tools[n].tooltip);
     }
 
     // Colour, history, zoom and the model's layers on the right.
@@ -96,27 +101,29 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
         char32_t glyph;
         const char* operation;
         Main::View::CircleButton** field;
+        const char* tooltip;
     };
     const Action actions[] = {
-        {"buttonColor", 0, "MasterCanvas.ClickButtonColor", &screen.buttonColor},
-        {"buttonUndo", Icon::Undo, "MasterCanvas.ClickButtonUndo", &screen.buttonUndo},
-        {"buttonRedo", Icon::Redo, "MasterCanvas.ClickButtonRedo", &screen.buttonRedo},
-        {"buttonZoomIn", Icon::ZoomIn, "MasterCanvas.ClickButtonZoomIn", &screen.buttonZoomIn},
-        {"buttonZoomOut", Icon::ZoomOut, "MasterCanvas.ClickButtonZoomOut", &screen.buttonZoomOut},
-        {"buttonClothing", Icon::Layers, "MasterCanvas.ClickButtonClothing", &screen.buttonClothing},
-        {"buttonBodyParts", Icon::Body, "BodyPartsController.OpenBodyPartsViewer", nullptr},
+        {"buttonColor", 0, "MasterCanvas.ClickButtonColor", &screen.buttonColor, "Paint colour (C)"},
+        {"buttonUndo", Icon::Undo, "MasterCanvas.ClickButtonUndo", &screen.buttonUndo, "Undo (Ctrl+Z)"},
+        {"buttonRedo", Icon::Redo, "MasterCanvas.ClickButtonRedo", &screen.buttonRedo, "Redo (Ctrl+Y)"},
+        {"buttonZoomIn", Icon::ZoomIn, "MasterCanvas.ClickButtonZoomIn", &screen.buttonZoomIn, "Zoom in (+)"},
+        {"buttonZoomOut", Icon::ZoomOut, "MasterCanvas.ClickButtonZoomOut", &screen.buttonZoomOut, "Zoom out (-)"},
+        {"buttonClothing", Icon::Layers, "MasterCanvas.ClickButtonClothing", &screen.buttonClothing,
+         "Show or hide the outer layer (L)"},
+        {"buttonBodyParts", Icon::Body, "BodyPartsController.OpenBodyPartsViewer", nullptr, "Show or hide body parts"},
     };
     constexpr float kActionStep = 72.0f;
     constexpr float kActionTop = 216.0f;
     for (size_t n = 0; n < std::size(actions); ++n) {
         auto* circle = Button(ui, right.transform(), actions[n].name, actions[n].glyph, kRight,
-                              {-56.0f, kActionTop - kActionStep * float(n)}, actions[n].operation);
+                              {-56.0f, kActionTop - kActionStep * float(n)}, actions[n].operation, actions[n].tooltip);
         if (actions[n].field) *actions[n].field = circle;
     }
     // The grid lines are the cape's, so the button goes with the cape mode, apart from the panel.
-    Main::View::CircleButton* grid =
-        Button(ui, root, "button_grid", Icon::Grid, kRight,
-               {-56.0f, kActionTop - kActionStep * float(std::size(actions))}, "MasterCanvas.GridsOnOff");
+    Main::View::CircleButton* grid = Button(ui, root, "button_grid", Icon::Grid, kRight,
+                                            {-56.0f, kActionTop - kActionStep * float(std::size(actions))},
+                                            "MasterCanvas.GridsOnOff", "Grid lines (G)");
     screen.button_grid = &grid->gameObject();
     grid->MarkSelected();  // the grid lines start shown
 
@@ -124,21 +131,22 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
     constexpr glm::vec2 kTopRight{1.0f, 1.0f};
     screen.button_new_for_cape = &Button(ui, root, "button_new_for_cape", Icon::NewDesign, kTopLeft, {56.0f, -44.0f},
-                                         "MasterCanvas.ClickButtonCapePick")
+                                         "MasterCanvas.ClickButtonCapePick", "New design or import a picture (N)")
                                       ->gameObject();
-    screen.buttonNew =
-        Button(ui, root, "button_new", Icon::NewSkin, kTopLeft, {56.0f, -44.0f}, "MasterCanvas.ClickButtonNew");
+    screen.buttonNew = Button(ui, root, "button_new", Icon::NewSkin, kTopLeft, {56.0f, -44.0f},
+                              "MasterCanvas.ClickButtonNew", "New skin");
     screen.button_new = &screen.buttonNew->gameObject();
     screen.button_new->SetActive(false);  // body mode only
-    screen.buttonSave =
-        Button(ui, root, "buttonSave", Icon::Save, kTopLeft, {136.0f, -44.0f}, "MasterCanvas.ClickButtonSave");
+    screen.buttonSave = Button(ui, root, "buttonSave", Icon::Save, kTopLeft, {136.0f, -44.0f},
+                               "MasterCanvas.ClickButtonSave", "Export (Ctrl+S)");
     screen.button_save = &screen.buttonSave->gameObject();
-    Button(ui, root, "buttonTheme", Icon::Theme, kTopLeft, {216.0f, -44.0f}, "MasterCanvas.OnClickSelectThemeButton");
+    Button(ui, root, "buttonTheme", Icon::Theme, kTopLeft, {216.0f, -44.0f}, "MasterCanvas.OnClickSelectThemeButton",
+           "Background");
     screen.buttonTriggeredAd = Button(ui, root, "buttonTriggeredAd", Icon::Heart, kTopLeft, {296.0f, -44.0f},
-                                      "MasterCanvas.ClickButtonTriggeredAd");
-    Button(ui, root, "buttonMenu", Icon::Menu, kTopRight, {-56.0f, -44.0f}, "MasterCanvas.ClickButtonMenu");
-    screen.buttonBody =
-        Button(ui, root, "buttonBody", Icon::Character, kTopRight, {-136.0f, -44.0f}, "MasterCanvas.ClickButtonBody");
+                                      "MasterCanvas.ClickButtonTriggeredAd", "Support us: watch an ad");
+    Button(ui, root, "buttonMenu", Icon::Menu, kTopRight, {-56.0f, -44.0f}, "MasterCanvas.ClickButtonMenu", "Menu (M)");
+    screen.buttonBody = Button(ui, root, "buttonBody", Icon::Character, kTopRight, {-136.0f, -44.0f},
+                               "MasterCanvas.ClickButtonBody", "Switch between the cape and the body");
 
     screen.leftPanel = &left;
     screen.rightPanel = &right;
@@ -285,6 +293,7 @@ void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     parts.newCharacter = &BuildNewCharacterScreen(ui);
     BuildDialogScreens(ui, parts);
     RegisterDialogOperations(runtime, parts);
+    BuildExportDialog(ui, parts);
 
     Main::View::MasterCanvas& screen = *parts.masterCanvas;
     screen.tutorialPanel = parts.menuCanvas ? parts.menuCanvas->tutorialPanel : nullptr;

@@ -21,6 +21,7 @@
 #include "screens/MasterCanvas.h"
 #include "screens/MenuCanvas.h"
 #include "screens/RatingController.h"
+#include "screens/SaveCharacterCanvas.h"
 #include "screens/ToastManager.h"
 #include "screens/WaitingCanvas.h"
 
@@ -105,6 +106,18 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
         state["LastMode"] = parts.cape->LastMode();
     }
     if (parts.masterCanvas && parts.masterCanvas->HeaderText) state["header"] = parts.masterCanvas->HeaderText->text;
+    if (const Main::View::MasterCanvas* screen = parts.masterCanvas) {
+        state["mainScreen"] = {{"bodyMode", screen->cnt == 1},
+                               {"editorShowing", screen->isEditorShowing},
+                               {"newDesignPopup", Active(screen->capePickFromGalleryPopup)},
+                               {"notSupportedPopup", Active(screen->capePickFromGalleryNotSupported)},
+                               {"internetPopup", Active(screen->internetconnectionPopup)},
+                               {"exitPopup", Active(screen->exitPopup)}};
+    }
+    if (const Main::View::SaveCharacterCanvas* dialog = parts.saveCharacter) {
+        state["exportDialog"] = {{"visible", Active(dialog)},
+                                 {"title", dialog->tileText ? dialog->tileText->text : ""}};
+    }
     if (parts.color) {
         const Engine::Color& c = parts.color->currentColor;
         state["currentColor"] = {c.r, c.g, c.b, c.a};

@@ -28,6 +28,7 @@
 #include "promo/config/KorvelSdkManager.h"
 #include "screens/CircleButton.h"
 #include "screens/MenuCanvas.h"
+#include "screens/SaveCharacterCanvas.h"
 #include "screens/ToastManager.h"
 
 namespace Main::View {
@@ -263,7 +264,9 @@ void MasterCanvas::ClickButtonSave() {
 
 void MasterCanvas::ClickButtonSaveDelegate() {
     Click();
-    Engine::Log::Info("there is no export dialog in this scene");
+    Scene* root = scene();
+    SaveCharacterCanvas* dialog = root && root->view ? root->view->saveCharacter : nullptr;
+    if (dialog) dialog->gameObject().SetActive(true);
 }
 
 void MasterCanvas::OnClickSelectThemeButton() {

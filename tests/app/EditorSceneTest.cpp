@@ -12,6 +12,7 @@
 #include "scenes/AdObjects.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
+#include "scenes/ExportDialog.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/ThemeScreens.h"
 #include "storage/Character.h"

@@ -1,0 +1,125 @@
+#include "screens/SaveCharacterCanvas.h"
+
+#include "core/Cape.h"
+#include "core/CapeController.h"
+#include "core/RootController.h"
+#include "core/RootView.h"
+#include "core/Scene.h"
+#include "core/SoundController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "promo/ads/KorvelAd.h"
+#include "screens/ToastManager.h"
+
+namespace Main::View {
+
+namespace {
+
+void SetActive(Engine::SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void SaveCharacterCanvas::Awake() {
+    Scene* root = scene();
+    ctrl = root ? root->controller : nullptr;
+    // Also here: the dialog wakes when first shown, and a click may come before its first frame.
+    character = root && root->view ? root->view->cape : nullptr;
+}
+
+void SaveCharacterCanvas::Start() {
+    Scene* root = scene();
+    character = root && root->view ? root->view->cape : nullptr;
+}
+
+void SaveCharacterCanvas::OnEnable() { SetupPopup(); }
+
+void SaveCharacterCanvas::SetupPopup() {
+    const bool characterMode = mainAvatarPreviewObj && mainAvatarPreviewObj->activeSelf();
+    CapeController* capes = CapeController::Instance(runtime());
+    const CapeResolution layout =
+        capes && capes->currentcap ? capes->currentcap->CurrentResolution : CapeResolution::C2217;
+    if (tileText) tileText->text = characterMode ? "Export Character" : "Export Cape";
+    SetActive(CharacterSkin, characterMode);
+    const bool small = !characterMode && layout != CapeResolution::C512256 && layout != CapeResolution::Elytra6432;
+    SetActive(Cape2217, small);
+    SetActive(Cape6432, small);
+    SetActive(Cape512256, !characterMode && layout == CapeResolution::C512256);
+    SetActive(Elytra6432, !characterMode && layout == CapeResolution::Elytra6432);
+}
+
+void SaveCharacterCanvas::Hide() { gameObject().SetActive(false); }
+
+void SaveCharacterCanvas::Click() {
+    if (ctrl && ctrl->sound) ctrl->sound->PlayClickSound();
+}
+
+void SaveCharacterCanvas::ShowAdNotLoaded() {
+    if (ToastManager* toasts = ToastManager::Instance(runtime())) toasts->ShowTost("Ad is not Loaded");
+}
+
+void SaveCharacterCanvas::ClickGalleryButton(int index) {
+    Click();
+    Hide();
+    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
+    Engine::WeakRef<SaveCharacterCanvas> self(this);
+    if (mainAvatarPreviewObj && mainAvatarPreviewObj->activeSelf()) {
+        auto save = [self](bool) {
+            if (self) self->MainCharacterSaveGallery();
+        };
+        ads ? ads->ShowInterstitialTimer(save) : save(false);
+        return;
+    }
+    auto save = [self, index](bool shown) {
+        if (!self) return;
+        if (shown) {
+            self->CharacterSaveGallery(index);
+        } else {
+            self->ShowAdNotLoaded();
+        }
+    };
+    ads ? ads->ShowForceInterstitial(save) : save(false);
+}
+
+void SaveCharacterCanvas::ClickMCPEButton() {
+    Click();
+    Hide();
+    Engine::WeakRef<SaveCharacterCanvas> self(this);
+    auto next = [self](bool result) {
+        if (self) self->CharacterSaveMCPE(result);
+    };
+    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
+    if (ads) ads->ShowForceInterstitial(next);
+    CharacterSaveGallery(0);
+    if (!ads) next(false);
+}
+
+void SaveCharacterCanvas::CharacterSaveMCPE(bool) {
+    Engine::WeakRef<SaveCharacterCanvas> self(this);
+    auto write = [self](bool shown) {
+        if (!self) return;
+        if (!shown) return self->ShowAdNotLoaded();
+        if (self->character) self->character->SaveMCPE();
+    };
+    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
+    ads ? ads->ShowForceInterstitial(write) : write(false);
+}
+
+void SaveCharacterCanvas::ClickCloseButton() {
+    Click();
+    Hide();
+}
+
+void SaveCharacterCanvas::CharacterSaveGallery(int index) {
+    if (character) character->SaveGallery(index);
+    Engine::Log::Info("CharacterSaveGallery => {}", index);
+}
+
+void SaveCharacterCanvas::MainCharacterSaveGallery() {
+    Engine::Log::Info("there is no character preview to save in this scene");
+}
+
+}  // namespace Main::View

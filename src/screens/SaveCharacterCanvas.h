@@ -1,0 +1,57 @@
+#pragma once
+// The export dialog: offers the forms that fit what is edited (the character skin, or the cape or
+// elytra forms of the current layout, or the game's custom-skin file) and runs each export behind
+// a forced ad gate; a cape form is exported only when an ad was shown.
+
+#include "core/SceneElement.h"
+
+namespace Engine {
+class SceneObject;
+class Text;
+}  // namespace Engine
+
+namespace Main::Controller {
+class RootController;
+}
+
+namespace Main::View {
+
+class Cape;
+class InfoCanvas;
+
+class SaveCharacterCanvas : public SceneElement {
+public:
+    Cape* character = nullptr;                   // taken from the view registry at start
+    Controller::RootController* ctrl = nullptr;  // taken when the dialog is created
+    InfoCanvas* infoCanvas = nullptr;            // authored; held for the design
+    Engine::Text* tileText = nullptr;            // authored: the title
+    // Authored. While it is active the dialog exports the character; nothing in this scene carries
+    // the animated preview yet.
+    Engine::SceneObject* mainAvatarPreviewObj = nullptr;
+    Engine::SceneObject* Cape2217 = nullptr;  // authored: the controls of each form
+    Engine::SceneObject* Cape6432 = nullptr;
+    Engine::SceneObject* Cape512256 = nullptr;
+    Engine::SceneObject* Elytra6432 = nullptr;
+    Engine::SceneObject* CharacterSkin = nullptr;
+
+    void SetupPopup();
+    void Hide();
+    // index: 0 cape 22x17, 1 cape 64x32, 2 cape 512x256, anything else the elytra.
+    void ClickGalleryButton(int index);
+    void ClickMCPEButton();
+    void ClickCloseButton();
+    void CharacterSaveGallery(int index);
+    void MainCharacterSaveGallery();
+    void CharacterSaveMCPE(bool result);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+
+private:
+    void Click();
+    void ShowAdNotLoaded();
+};
+
+}  // namespace Main::View
