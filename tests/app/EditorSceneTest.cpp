@@ -95,7 +95,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
     std::set<std::string> listed;
     for (const auto* list :
          {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(), &Scenes::StarPopUpOperationList(),
-          &Scenes::SdkOperationList(), &Scenes::AdOperationList()}) {
+          &Scenes::SdkOperationList(), &Scenes::AdOperationList(), &Scenes::ColorOperationList(),
+          &Scenes::ThemeOperationList(), &Scenes::ExportOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
