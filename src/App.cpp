@@ -19,6 +19,7 @@
 #include "engine/sandbox/AdSandbox.h"
 #include "engine/sandbox/SandboxSettings.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/GalleryBrowser.h"
 #include "promo/config/KorvelSdkManager.h"
 #include "scenes/AdObjects.h"
 #include "scenes/EditorScene.h"
@@ -119,6 +120,8 @@ int App::Loop(Engine::Backend& backend) {
     platform.SetGalleryRoot(config.paths.GalleryRoot());
     platform.SetExternalStorageRoot(config.paths.ExternalStorageRoot());
     platform.SetResources(config.resources);
+    // The in-app gallery picker answers the file picks.
+    runtime.GetService<Engine::GalleryBrowser>();
     if (auto reachability = ReachabilitySetting(config.settings.GetString("internetReachability"))) {
         runtime.GetService<Engine::Connectivity>().SetOverride(*reachability);
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/DroppedFiles.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/sandbox/AppStateNotifier.h"
 
@@ -201,6 +202,8 @@ void GuiBackend::PumpEvents(Runtime& runtime) {
     }
     Input& input = runtime.GetService<Input>();
     for (InputEvent& translated : pending) input.Push(std::move(translated));
+    // A file dropped on the window answers an open file pick.
+    DeliverDroppedFiles(runtime, TakeDroppedFiles());
 }
 
 void GuiBackend::Render(Runtime& runtime) {

@@ -37,7 +37,8 @@ public:
     Result<DecodedImage> CaptureFrame() override;
     void Present() override;
 
-    // Paths of the files dropped on the window since the last call.
+    // Paths of the files dropped on the window since the last call. PumpEvents takes them to
+    // answer an open file pick (DeliverDroppedFiles).
     std::vector<std::string> TakeDroppedFiles() { return translator.TakeDroppedFiles(); }
     // SDL's video driver: "x11", "wayland", "offscreen", ...
     std::string videoDriver() const;

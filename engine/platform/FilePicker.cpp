@@ -11,6 +11,7 @@ void FilePicker::Request(std::string title, std::string mimeType, Done done) {
     pickTitle = std::move(title);
     pickMimeType = std::move(mimeType);
     open = true;
+    ++requests;
     // Opened by the callback of the pick cancelled above; this newer request wins.
     if (displaced && displacedDone) displacedDone(std::nullopt);
 }

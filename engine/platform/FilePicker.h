@@ -3,6 +3,7 @@
 // in-app gallery browser, an automation script) reads what is asked and answers with a path or a
 // cancel. The asker only ever sees its callback, so it does not care who answered.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     // Of the open pick; empty when none is open.
     const std::string& title() const { return pickTitle; }
     const std::string& mimeType() const { return pickMimeType; }
+    // Counts the picks opened, so that an answerer can tell a new pick from the one it shows.
+    uint64_t serial() const { return requests; }
     // Ends the open pick with a path, or nullopt for cancel; false when none is open. The callback
     // runs after the pick is closed, so it may open another.
     bool Answer(std::optional<std::filesystem::path> path);
@@ -36,6 +39,7 @@ private:
     std::string pickTitle;
     std::string pickMimeType;
     Done pickDone;
+    uint64_t requests = 0;
 };
 
 }  // namespace Engine

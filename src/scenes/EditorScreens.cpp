@@ -114,7 +114,7 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
         {"buttonBodyParts", Icon::Body, "BodyPartsController.OpenBodyPartsViewer", nullptr, "Show or hide body parts"},
     };
     constexpr float kActionStep = 72.0f;
-    constexpr float kActionTop = 216.0f;
+    constexpr float kActionTop = 250.0f;
     for (size_t n = 0; n < std::size(actions); ++n) {
         auto* circle = Button(ui, right.transform(), actions[n].name, actions[n].glyph, kRight,
                               {-56.0f, kActionTop - kActionStep * float(n)}, actions[n].operation, actions[n].tooltip);
