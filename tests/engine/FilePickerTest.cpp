@@ -45,7 +45,9 @@ TEST_F(FilePickerTest, ANewRequestCancelsTheOpenPickFirst) {
         EXPECT_FALSE(picker.pending());
         log.push_back(std::string("skin: ") + (path ? path->string() : "cancel"));
     });
+    const uint64_t first = picker.serial();
     picker.Request("Open cape", "image/png", Record("cape"));
+    EXPECT_EQ(picker.serial(), first + 1) << "a new pick, even while one is open";
     EXPECT_EQ(log, (std::vector<std::string>{"skin: cancel"}));
     EXPECT_EQ(picker.title(), "Open cape");
     EXPECT_TRUE(picker.Answer("/data/cape.png"));
