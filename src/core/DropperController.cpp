@@ -9,10 +9,23 @@
 
 namespace Main::Controller {
 
-void DropperController::Act(View::Pixel& tile) {
+Engine::Color DropperController::PickedColor(const View::Pixel& tile) {
     Engine::Color picked = tile.GetColor();
     // An erased tile yields opaque black rather than an invisible paint colour.
     if (picked.a == 0.0f) picked = Engine::Color::Black();
+    return picked;
+}
+
+std::optional<Engine::Color> DropperController::ColorUnderPointer() const {
+    auto ray = PointerRay();
+    if (!ray) return std::nullopt;
+    View::Pixel* tile = HitTile(*ray);
+    if (!tile) return std::nullopt;
+    return PickedColor(*tile);
+}
+
+void DropperController::Act(View::Pixel& tile) {
+    Engine::Color picked = PickedColor(tile);
     Scene* rootScene = scene();
     if (!rootScene) return;
     if (rootScene->controller && rootScene->controller->color) rootScene->controller->color->UpdateCurrentColor(picked);

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "promo/ads/KorvelAd.h"
+#include "scenes/ColorScreens.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/InfoCanvas.h"
 #include "screens/MasterCanvas.h"
@@ -114,6 +115,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
                                {"internetPopup", Active(screen->internetconnectionPopup)},
                                {"exitPopup", Active(screen->exitPopup)}};
     }
+    state["colorScreens"] = ColorScreensState(parts);
     if (const Main::View::SaveCharacterCanvas* dialog = parts.saveCharacter) {
         state["exportDialog"] = {{"visible", Active(dialog)},
                                  {"title", dialog->tileText ? dialog->tileText->text : ""}};

@@ -5,7 +5,6 @@
 #include "core/Cape.h"
 #include "core/CapeController.h"
 #include "core/ClothingController.h"
-#include "core/ColorController.h"
 #include "core/DropperController.h"
 #include "core/EraserController.h"
 #include "core/PencilController.h"
@@ -27,6 +26,7 @@
 #include "promo/ads/KorvelAd.h"
 #include "promo/config/KorvelSdkManager.h"
 #include "screens/CircleButton.h"
+#include "screens/ColorOptionCanvas.h"
 #include "screens/MenuCanvas.h"
 #include "screens/SaveCharacterCanvas.h"
 #include "screens/ToastManager.h"
@@ -141,7 +141,9 @@ void MasterCanvas::ClickButtonRotateDelegate() { SelectTool(buttonRotate, nullpt
 
 void MasterCanvas::ClickButtonColorDelegate() {
     Click();
-    if (ctrl && ctrl->color) ctrl->color->OpenColorPicker();
+    Scene* root = scene();
+    if (root && root->view && root->view->colorOptionCanvas)
+        root->view->colorOptionCanvas->gameObject().SetActive(true);
 }
 
 void MasterCanvas::ClickButtonClothingDelegate() {
