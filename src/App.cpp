@@ -23,11 +23,13 @@
 #include "promo/config/KorvelSdkManager.h"
 #include "scenes/AdObjects.h"
 #include "scenes/EditorScene.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SdkObjects.h"
 
 namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60;
+constexpr int kLoadingScene = 0;
 constexpr int kEditorScene = 1;
 
 Engine::Result<void> WriteScreenshot(Engine::Backend& backend, const std::string& file) {
@@ -134,13 +136,22 @@ int App::Loop(Engine::Backend& backend) {
     ads.settings = KorvelSdk::AdSettings::Read(config.settings);
     runtime.GetService<Engine::Sandbox::AdSandbox>().behaviour() =
         Engine::Sandbox::ReadAdSandboxSettings(config.settings);
-    // The SDK comes to life with the first scene and survives scene changes.
-    runtime.RegisterScene(kEditorScene, "Editor", [editor, sdk, ads](Engine::Runtime& rt) {
+    sdk.loadingPanel = Scenes::BuildSdkLoadingPanel;
+    // The SDK comes to life with the first scene, whichever that is, and survives scene changes;
+    // each scene has its own ad orchestrator.
+    auto sdkLayer = [sdk, ads](Engine::Runtime& rt) {
         if (!KorvelSdk::KorvelSdkManager::Instance(rt)) Scenes::BuildSdkManager(rt, sdk);
         Scenes::BuildAdLayer(rt, ads);
+    };
+    runtime.RegisterScene(kLoadingScene, "Loading", [sdkLayer](Engine::Runtime& rt) {
+        sdkLayer(rt);
+        Scenes::BuildLoadingScene(rt);
+    });
+    runtime.RegisterScene(kEditorScene, "Editor", [sdkLayer, editor](Engine::Runtime& rt) {
+        sdkLayer(rt);
         Scenes::BuildEditor(rt, editor);
     });
-    if (auto loaded = runtime.LoadScene(kEditorScene); !loaded) {
+    if (auto loaded = runtime.LoadScene(commandLine.startScene); !loaded) {
         std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());
         return 1;
     }

@@ -8,6 +8,7 @@
 
 class CapeController;
 class ToastManager;
+class ThemeManager;
 class Review;
 namespace Main::Controller {
 class UndoRedoController;
@@ -29,6 +30,7 @@ public:
     Engine::WeakRef<Controller::UndoRedoController> undoRedo;
     Engine::WeakRef<Controller::RatingController> ratingController;
     Engine::WeakRef<ToastManager> toastManager;
+    Engine::WeakRef<ThemeManager> themeManager;
     Engine::WeakRef<Review> review;
     Engine::WeakRef<KorvelSdk::KorvelSdkManager> sdkManager;
     Engine::WeakRef<KorvelSdk::KorvelAd> korvelAd;

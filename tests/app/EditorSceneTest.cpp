@@ -13,6 +13,7 @@
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/ExportDialog.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/ThemeScreens.h"
 #include "storage/Character.h"
@@ -102,6 +103,11 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
                 << operation.name << " is not in the README";
         }
+    }
+    // The loading scene's operations live in another scene: only their documentation is checked.
+    for (const auto& operation : Scenes::LoadingOperationList()) {
+        EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
+            << operation.name << " is not in the README";
     }
     auto registered = editor.runtime.GetService<Engine::OperationRegistry>().Names();
     EXPECT_EQ(std::set<std::string>(registered.begin(), registered.end()), listed);

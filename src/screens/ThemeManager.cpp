@@ -1,0 +1,58 @@
+#include "screens/ThemeManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/SingleInstances.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+constexpr const char* kThemeIndex = "ThemeIndex";
+
+}  // namespace
+
+ThemeManager* ThemeManager::Instance(Engine::Runtime& runtime) {
+    return runtime.GetService<Main::SingleInstances>().themeManager.get();
+}
+
+void ThemeManager::Awake() {
+    Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().themeManager, this);
+}
+
+void ThemeManager::Start() { ChangeTheThemeWithIndex(ThemeIndex()); }
+
+int ThemeManager::ThemeIndex() const {
+    std::int64_t stored = runtime().GetService<Engine::Platform>().prefs().GetInt(kThemeIndex, kDefaultThemeIndex);
+    // A value past int stays out of range instead of wrapping onto some theme.
+    return int(std::clamp<std::int64_t>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void ThemeManager::SetThemeIndex(int value) { runtime().GetService<Engine::Platform>().StorePref(kThemeIndex, value); }
+
+void ThemeManager::ChangeTheThemeWithIndex(int index) {
+    auto isTheme = [this](int n) { return n >= 0 && size_t(n) < colorThemes.size(); };
+    if (!isTheme(index)) {
+        Engine::Log::Error("there is no theme {} ({} themes); taking theme {}", index, colorThemes.size(),
+                           kDefaultThemeIndex);
+        index = kDefaultThemeIndex;
+        if (!isTheme(index)) return;
+    }
+    if (BGMR) {
+        BGMR->material = colorThemes[size_t(index)].GridMaterial;
+    } else {
+        Engine::Log::Error("theme {}: there is no backdrop to recolour", index);
+    }
+    SetThemeIndex(index);
+}
+
+void ThemeManager::RefreshUIBasedOnDevice() {
+    for (Engine::SceneObject* object : iosObjects) {
+        if (object) object->SetActive(false);
+    }
+}
