@@ -459,3 +459,32 @@ TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
     EXPECT_TRUE(state["ads"]["shown"].is_null());
     EXPECT_EQ(state["ads"]["interstitialFlow"], false);
 }
+
+// As a user starts it: the loading screen counts to "SUCCESS" over 8 s, Return continues into the
+// editor, where a click on the palette's first colour sets the paint colour.
+TEST(EndToEnd, TheAppStartsAtTheLoadingScreenAndContinuesIntoTheEditor) {
+    TempFolder work;
+    work.Write("s.txt",
+               "frames 2\n"
+               "dump loading.json\n"
+               "key Return\n"
+               "frames 2\n"
+               "dump early.json\n"
+               "wait 8.2\n"
+               "key Return\n"
+               "frames 3\n"
+               "call MasterCanvas.ClickButtonColor\n"
+               "tap-widget buttonGrid\n"
+               "call ColorGridCanvas.ClickCell 0\n"
+               "frames 2\n"
+               "dump editor.json\n"
+               "quit\n");
+    DorvaneProcess run(work.Path(), {"--headless", "--start-scene", "0", "--script", (work.Path() / "s.txt").string()});
+    ASSERT_EQ(run.Wait(), 0) << run.Stderr();
+    EXPECT_EQ(ReadJson(work.Path() / "loading.json")["scene"], "Loading");
+    EXPECT_EQ(ReadJson(work.Path() / "early.json")["scene"], "Loading") << "continue does nothing before the time";
+    json editor = ReadJson(work.Path() / "editor.json");
+    EXPECT_EQ(editor["scene"], "Editor");
+    EXPECT_EQ(editor["colorScreens"]["picker"]["hex"], "#651819");
+    EXPECT_EQ(editor["colorScreens"]["palette"], false);
+}
