@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "EditorFixture.h"
+#include "EditorWindow.h"
 #include "engine/backend/GuiBackend.h"
 #include "engine/ui/ColorPicker.h"
 #include "engine/ui/Image.h"
@@ -17,40 +17,10 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-class ColorScreenshot : public ::testing::Test {
+class ColorScreenshot : public ::testing::Test, protected EditorWindow {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Engine::BackendOptions options;
-        options.vsync = false;
-        auto created = Engine::GuiBackend::Create(options);
-        if (!created) GTEST_SKIP() << "no GL context: " << created.error().message;
-        backend = std::move(*created);
-        backend->Attach(editor.runtime);
-        editor.Build(2);
-    }
-
-    void Frame() {
-        editor.runtime.Step(EditorFixture::kFrame);
-        auto captured = backend->CaptureFrame();
-        ASSERT_TRUE(captured.ok()) << captured.error().message;
-        frame = std::move(*captured);
-        backend->Present();
-    }
-
-    // The pixel at a point in screen pixels, origin bottom-left.
-    Rgb At(glm::vec2 p) const {
-        int x = int(p.x), y = frame.height - 1 - int(p.y);
-        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) {
-            ADD_FAILURE() << "outside the frame: " << p.x << "," << p.y;
-            return {-999, -999, -999};
-        }
-        const uint8_t* px = frame.rgba.data() + (size_t(y) * size_t(frame.width) + size_t(x)) * 4;
-        return {px[0], px[1], px[2]};
+        if (auto opened = Open(1280, 720, 2); !opened) GTEST_SKIP() << opened.error().message;
     }
 
     static bool Near(Rgb seen, Engine::Color want, int tolerance) {
@@ -62,10 +32,6 @@ protected:
     static Engine::Rect ScreenRect(const Engine::Component& component) {
         return component.gameObject().GetComponent<Engine::RectTransform>()->GetScreenRect();
     }
-
-    std::unique_ptr<Engine::GuiBackend> backend;
-    EditorFixture editor;
-    Engine::DecodedImage frame;
 };
 
 TEST_F(ColorScreenshot, PaletteShowsEveryCellInItsColour) {

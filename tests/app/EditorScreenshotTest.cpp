@@ -11,7 +11,7 @@
 #include <gmock/gmock.h>
 #include <glm/trigonometric.hpp>
 
-#include "EditorFixture.h"
+#include "EditorWindow.h"
 #include "core/RootView.h"
 #include "engine/backend/GuiBackend.h"
 #include "engine/sandbox/AdSandbox.h"
@@ -26,10 +26,6 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
 // "[i, j]"
 std::string TileName(int i, int j) {
     std::string name = "[";
@@ -40,48 +36,13 @@ std::string TileName(int i, int j) {
     return name;
 }
 
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-Rgb ToRgb(Engine::Color color) {
-    Engine::Color32 c = color.ToColor32();
-    return {c.r, c.g, c.b};
-}
-
 const Engine::Color kAccentRing{0.23f, 0.60f, 0.85f, 1.0f};
 
-class EditorScreenshot : public ::testing::Test {
+class EditorScreenshot : public ::testing::Test, protected EditorWindow {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Engine::BackendOptions options;
-        options.vsync = false;
-        auto created = Engine::GuiBackend::Create(options);
-        if (!created) GTEST_SKIP() << "no GL context: " << created.error().message;
-        backend = std::move(*created);
-        backend->Attach(editor.runtime);
-        editor.Build(3);
+        if (auto opened = Open(); !opened) GTEST_SKIP() << opened.error().message;
     }
-
-    // One frame, drawn and read back.
-    void Frame() {
-        editor.runtime.Step(EditorFixture::kFrame);
-        auto captured = backend->CaptureFrame();
-        ASSERT_TRUE(captured.ok()) << captured.error().message;
-        frame = std::move(*captured);
-        backend->Present();
-    }
-
-    // The pixel at a point in screen pixels with the origin at the bottom-left.
-    static Rgb PixelOf(const Engine::DecodedImage& image, glm::vec2 p) {
-        int x = int(p.x), y = image.height - 1 - int(p.y);
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
-            ADD_FAILURE() << "outside the frame: " << p.x << "," << p.y;
-            return {-999, -999, -999};
-        }
-        const uint8_t* px = image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 4;
-        return {px[0], px[1], px[2]};
-    }
-    Rgb At(glm::vec2 p) const { return PixelOf(frame, p); }
 
     static void ExpectColor(Rgb seen, Engine::Color want, const std::string& what, int tolerance = 3) {
         Rgb w = ToRgb(want);
@@ -158,10 +119,6 @@ protected:
         }
         return points;
     }
-
-    std::unique_ptr<Engine::GuiBackend> backend;
-    EditorFixture editor;
-    Engine::DecodedImage frame;
 };
 
 TEST_F(EditorScreenshot, CapeOuterFaceTilesShowInTheirColours) {

@@ -10,23 +10,12 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "EditorFixture.h"
+#include "EditorWindow.h"
 #include "engine/backend/GuiBackend.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "screens/ThemeManager.h"
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-Rgb ToRgb(Engine::Color color) {
-    Engine::Color32 c = color.ToColor32();
-    return {c.r, c.g, c.b};
-}
 
 // What GL's bilinear filter with clamped edges reads at uv.
 Rgb Bilinear(const Engine::Texture& texture, glm::vec2 uv) {
@@ -44,34 +33,12 @@ struct WindowSize {
     int width, height;
 };
 
-class ThemeScreenshot : public ::testing::TestWithParam<WindowSize> {
+class ThemeScreenshot : public ::testing::TestWithParam<WindowSize>, protected EditorWindow {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Engine::BackendOptions options;
-        options.vsync = false;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        auto created = Engine::GuiBackend::Create(options);
-        if (!created) GTEST_SKIP() << "no GL context: " << created.error().message;
-        backend = std::move(*created);
-        backend->Attach(editor.runtime);
-        editor.Build(3);
-    }
-
-    void Frame() {
-        editor.runtime.Step(EditorFixture::kFrame);
-        auto captured = backend->CaptureFrame();
-        ASSERT_TRUE(captured.ok()) << captured.error().message;
-        frame = std::move(*captured);
-        backend->Present();
-    }
-
-    // The pixel whose centre is p (screen pixels, origin at the bottom-left).
-    Rgb At(glm::vec2 p) const {
-        int x = int(p.x), y = frame.height - 1 - int(p.y);
-        const uint8_t* px = frame.rgba.data() + (size_t(y) * size_t(frame.width) + size_t(x)) * 4;
-        return {px[0], px[1], px[2]};
+        if (auto opened = Open(GetParam().width, GetParam().height); !opened) {
+            GTEST_SKIP() << opened.error().message;
+        }
     }
 
     // Where the camera's ray through p meets the backdrop quad, in the quad's uv.
@@ -97,10 +64,6 @@ protected:
         }
         return points;
     }
-
-    std::unique_ptr<Engine::GuiBackend> backend;
-    EditorFixture editor;
-    Engine::DecodedImage frame;
 };
 
 TEST_P(ThemeScreenshot, TheThemesPictureShowsBehindTheModel) {
