@@ -58,7 +58,8 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     auto& canvas = object.AddComponent<Engine::Canvas>();
     canvas.scaleMode = Engine::Canvas::ScaleMode::ScaleWithScreenSize;
     canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
+    // Leaning on the height keeps the columns clear of the top and bottom rows in wide, low windows.
+    canvas.matchWidthOrHeight = 0.75f;
     auto& screen = object.AddComponent<Main::View::MasterCanvas>();
     Engine::Transform& root = object.transform();
 
@@ -109,20 +110,23 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
         {"buttonRedo", Icon::Redo, "MasterCanvas.ClickButtonRedo", &screen.buttonRedo, "Redo (Ctrl+Y)"},
         {"buttonZoomIn", Icon::ZoomIn, "MasterCanvas.ClickButtonZoomIn", &screen.buttonZoomIn, "Zoom in (+)"},
         {"buttonZoomOut", Icon::ZoomOut, "MasterCanvas.ClickButtonZoomOut", &screen.buttonZoomOut, "Zoom out (-)"},
-        {"buttonClothing", Icon::Layers, "MasterCanvas.ClickButtonClothing", &screen.buttonClothing,
-         "Show or hide the outer layer (L)"},
-        {"buttonBodyParts", Icon::Body, "BodyPartsController.OpenBodyPartsViewer", nullptr, "Show or hide body parts"},
     };
-    constexpr float kActionStep = 72.0f;
-    constexpr float kActionTop = 250.0f;
     for (size_t n = 0; n < std::size(actions); ++n) {
-        auto* circle = Button(ui, right.transform(), actions[n].name, actions[n].glyph, kRight,
-                              {-56.0f, kActionTop - kActionStep * float(n)}, actions[n].operation, actions[n].tooltip);
+        float y = kToolStep * (float(std::size(actions) - 1) * 0.5f - float(n));
+        auto* circle = Button(ui, right.transform(), actions[n].name, actions[n].glyph, kRight, {-56.0f, y},
+                              actions[n].operation, actions[n].tooltip);
         if (actions[n].field) *actions[n].field = circle;
     }
+    // How the model shows, in a row at the bottom right, above the banner.
+    constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
+    constexpr float kViewRowY = 104.0f;
+    screen.buttonClothing =
+        Button(ui, right.transform(), "buttonClothing", Icon::Layers, kBottomRight, {-216.0f, kViewRowY},
+               "MasterCanvas.ClickButtonClothing", "Show or hide the outer layer (L)");
+    Button(ui, right.transform(), "buttonBodyParts", Icon::Body, kBottomRight, {-136.0f, kViewRowY},
+           "BodyPartsController.OpenBodyPartsViewer", "Show or hide body parts");
     // The grid lines are the cape's, so the button goes with the cape mode, apart from the panel.
-    Main::View::CircleButton* grid = Button(ui, root, "button_grid", Icon::Grid, kRight,
-                                            {-56.0f, kActionTop - kActionStep * float(std::size(actions))},
+    Main::View::CircleButton* grid = Button(ui, root, "button_grid", Icon::Grid, kBottomRight, {-56.0f, kViewRowY},
                                             "MasterCanvas.GridsOnOff", "Grid lines (G)");
     screen.button_grid = &grid->gameObject();
     grid->MarkSelected();  // the grid lines start shown
