@@ -488,3 +488,42 @@ TEST(EndToEnd, TheAppStartsAtTheLoadingScreenAndContinuesIntoTheEditor) {
     EXPECT_EQ(editor["colorScreens"]["picker"]["hex"], "#651819");
     EXPECT_EQ(editor["colorScreens"]["palette"], false);
 }
+
+// A design imported from the gallery through the picker and exported through the export dialog,
+// both to the gallery and into the game, with the ad gates in test mode (and nothing filling, so
+// no app-open ad covers the dialog).
+TEST(EndToEnd, APictureImportedFromTheGalleryIsExportedThroughTheDialog) {
+    TempFolder work;
+    work.Write("settings.json", R"({"ads.probeUrl": "", "ads.testMode": true, "adSandbox.fillRate": 0,
+                                    "internetReachability": "online"})");
+    fs::create_directories(work.Path() / "external" / "games" / "com.mojang" / "minecraftpe");
+    fs::create_directories(work.Path() / "gallery" / "Mine");
+    const fs::path picture = work.Path() / "gallery" / "Mine" / "flag.png";
+    ASSERT_TRUE(fs::copy_file(fs::path(DORVANE_SOURCE_ASSETS_DIR) / "cape" / "p1.png", picture));
+    work.Write("s.txt",
+               "frames 2\n"
+               "call MasterCanvas.ClickButtonCapePick\n"
+               "tap-widget buttonPickCape\n"
+               "pick-file " +
+                   picture.string() +
+                   "\n"
+                   "frames 5\n"
+                   "dump imported.json\n"
+                   "call MasterCanvas.ClickButtonSave\n"
+                   "tap-widget Cape6432\n"
+                   "wait 0.5\n"
+                   // the success pop-up and the rating prompt follow the first export
+                   "call RatingController.HideSuccesfullPooup\n"
+                   "call RatingController.HideRateCanvas\n"
+                   "call MasterCanvas.ClickButtonSave\n"
+                   "tap-widget ButtonMCPE\n"
+                   "wait 0.5\n"
+                   "quit\n");
+    DorvaneProcess run(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+    ASSERT_EQ(run.Wait(), 0) << run.Stderr();
+    json imported = ReadJson(work.Path() / "imported.json");
+    EXPECT_EQ(imported["CurrentResolution"], 1);
+    EXPECT_TRUE(fs::exists(work.Path() / "gallery" / "Quillet6432" / "Skin1.png"));
+    EXPECT_TRUE(fs::exists(work.Path() / "gallery" / "Quillet2217" / "Skin2.png")) << "the game export's copy";
+    EXPECT_TRUE(fs::exists(work.Path() / "external" / "games" / "com.mojang" / "minecraftpe" / "custom.png"));
+}

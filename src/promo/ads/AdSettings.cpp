@@ -30,7 +30,8 @@ std::vector<std::string> SplitIds(const std::string& text) {
 
 void DeclareAdSettings(Engine::AppSettings& settings) {
     const AdSettings defaults;
-    settings.Declare("ads.testMode", defaults.testMode, "show no ads: every ad request ends at once as if shown");
+    settings.Declare("ads.testMode", defaults.testMode,
+                     "the ad gates show nothing: every interstitial or rewarded request ends at once as if shown");
     settings.Declare("ads.reloadTime", int64_t(defaults.reloadTime),
                      "seconds between two network interstitials of the timed ad gates");
     settings.Declare("ads.testAdmobAds", defaults.testAdmobAds,
