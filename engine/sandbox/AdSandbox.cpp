@@ -139,11 +139,7 @@ Text& FillLabel(Runtime& runtime, SceneObject& parent, std::string content, int 
 SceneObject& CanvasRoot(Runtime& runtime, const std::string& name, int sortingOrder) {
     SceneObject& object = runtime.CreateObject(name);
     runtime.DontDestroyOnLoad(object);
-    auto& canvas = object.AddComponent<Canvas>();
-    canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = sortingOrder;
+    Canvas::AddScaled(object, sortingOrder);
     return object;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/SceneObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,15 @@
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {
+
+Canvas& Canvas::AddScaled(SceneObject& object, int sortingOrder, float matchWidthOrHeight) {
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.matchWidthOrHeight = matchWidthOrHeight;
+    canvas.sortingOrder = sortingOrder;
+    return canvas;
+}
 
 namespace {
 

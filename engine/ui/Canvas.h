@@ -16,6 +16,8 @@
 
 namespace Engine {
 
+class SceneObject;
+
 class Canvas : public Component {
 public:
     enum class ScaleMode {
@@ -30,6 +32,10 @@ public:
     // 0 scales with the width, 1 with the height; in between blends the two on a log scale, so
     // 0.5 on a screen twice as wide and equally high scales by sqrt(2).
     float matchWidthOrHeight = 0.0f;
+
+    // Adds a canvas that scales a design made for 1280x720 to the screen, leaning on the height by
+    // `matchWidthOrHeight` (see there).
+    static Canvas& AddScaled(SceneObject& object, int sortingOrder = 0, float matchWidthOrHeight = 0.5f);
 
     // Screen pixels per canvas unit; 1 when the settings or the screen give no usable scale.
     float scaleFactor() const;

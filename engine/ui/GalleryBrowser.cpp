@@ -248,11 +248,7 @@ struct GalleryBrowser::View {
         Runtime::Batch batch(runtime);
         SceneObject& object = runtime.CreateObject("GalleryBrowser");
         runtime.DontDestroyOnLoad(object);
-        auto& surface = object.AddComponent<Canvas>();
-        surface.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
-        surface.referenceResolution = {1280.0f, 720.0f};
-        surface.matchWidthOrHeight = 0.5f;
-        surface.sortingOrder = kSortingOrder;
+        Canvas& surface = Canvas::AddScaled(object, kSortingOrder);
         object.AddComponent<GalleryBrowserWatch>();
         root = &object;
         canvas = &surface;

@@ -58,11 +58,7 @@ void TooltipLayer::OnFrameStart() {
 void TooltipLayer::Build() {
     SceneObject& object = runtime.CreateObject("TooltipLayer");
     runtime.DontDestroyOnLoad(object);
-    auto& canvas = object.AddComponent<Canvas>();
-    canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = kSortingOrder;
+    Canvas::AddScaled(object, kSortingOrder);
     SceneObject& frame = runtime.CreateObject("TooltipBox", &object.transform());
     auto& rect = frame.AddComponent<RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});

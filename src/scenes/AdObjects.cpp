@@ -53,11 +53,7 @@ Engine::SceneObject& BuildAdLoader(const UiKit& ui) {
 // A quiet strip along the bottom edge, under the banner.
 Engine::SceneObject& BuildBannerBackdrop(const UiKit& ui) {
     Engine::SceneObject& object = ui.runtime.CreateObject("BannerImage");
-    auto& canvas = object.AddComponent<Engine::Canvas>();
-    canvas.scaleMode = Engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = kBannerBackdropOrder;
+    Engine::Canvas::AddScaled(object, kBannerBackdropOrder);
     Engine::SceneObject& strip = ui.runtime.CreateObject("BannerBackdrop", &object.transform());
     auto& rect = strip.AddComponent<Engine::RectTransform>();
     rect.anchorMin = {0.0f, 0.0f};

@@ -55,11 +55,8 @@ void AddShortcuts(SceneObject& object) {
 
 Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("MasterCanvas");
-    auto& canvas = object.AddComponent<Engine::Canvas>();
-    canvas.scaleMode = Engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280.0f, 720.0f};
     // Leaning on the height keeps the columns clear of the top and bottom rows in wide, low windows.
-    canvas.matchWidthOrHeight = 0.75f;
+    Engine::Canvas::AddScaled(object, 0, 0.75f);
     auto& screen = object.AddComponent<Main::View::MasterCanvas>();
     Engine::Transform& root = object.transform();
 

@@ -48,10 +48,7 @@ Engine::Text& Line(const UiKit& ui, Engine::Transform& parent, const char* name,
 
 // The screen on a canvas: the whole of it is the continue button, and Return or Space press it.
 LoadingLook BuildLook(const UiKit& ui, SceneObject& canvasObject, const char* operation) {
-    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
-    canvas.scaleMode = Engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
+    Engine::Canvas::AddScaled(canvasObject);
 
     SceneObject& background = ui.runtime.CreateObject("LoadingBackground", &canvasObject.transform());
     background.AddComponent<Engine::RectTransform>().FillParent();

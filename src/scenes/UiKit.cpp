@@ -113,11 +113,7 @@ Engine::SceneObject& UiKit::TextButton(Engine::Transform& parent, const std::str
 
 Engine::SceneObject& UiKit::ModalPanel(Engine::SceneObject& canvasObject, glm::vec2 cardSize,
                                        const std::string& title) const {
-    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
-    canvas.scaleMode = Engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = 10;
+    Engine::Canvas::AddScaled(canvasObject, 10);
     Engine::SceneObject& shade = runtime.CreateObject("Shade", &canvasObject.transform());
     shade.AddComponent<Engine::RectTransform>().FillParent();
     shade.AddComponent<Engine::Image>().color = Engine::Color(0.0f, 0.0f, 0.0f, 0.45f);
