@@ -134,10 +134,7 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     screen.button_new_for_cape = &Button(ui, root, "button_new_for_cape", Icon::NewDesign, kTopLeft, {56.0f, -44.0f},
                                          "MasterCanvas.ClickButtonCapePick", "New design or import a picture (N)")
                                       ->gameObject();
-    screen.buttonNew = Button(ui, root, "button_new", Icon::NewSkin, kTopLeft, {56.0f, -44.0f},
-                              "MasterCanvas.ClickButtonNew", "New skin");
-    screen.button_new = &screen.buttonNew->gameObject();
-    screen.button_new->SetActive(false);  // body mode only
+    // The new-skin button of the body mode (button_new) waits for the new-skin screen.
     screen.buttonSave = Button(ui, root, "buttonSave", Icon::Save, kTopLeft, {136.0f, -44.0f},
                                "MasterCanvas.ClickButtonSave", "Export (Ctrl+S)");
     screen.button_save = &screen.buttonSave->gameObject();

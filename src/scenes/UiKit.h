@@ -30,8 +30,8 @@ namespace Scenes {
 namespace Icon {
 inline constexpr char32_t Pencil = 0xF040, Fill = 0xF043, Dropper = 0xF1FB, Eraser = 0xF12D, Rotate = 0xF021,
                           Undo = 0xF0E2, Redo = 0xF01E, ZoomIn = 0xF00E, ZoomOut = 0xF010, Grid = 0xF00A, Body = 0xF183,
-                          Layers = 0xF24D, Check = 0xF00C, NewDesign = 0xF0FE, NewSkin = 0xF234, Save = 0xF0C7,
-                          Theme = 0xF03E, Heart = 0xF004, Menu = 0xF0C9, Character = 0xF1AE;
+                          Layers = 0xF24D, Check = 0xF00C, NewDesign = 0xF0FE, Save = 0xF0C7, Theme = 0xF03E,
+                          Heart = 0xF004, Menu = 0xF0C9, Character = 0xF1AE;
 }
 
 std::string Utf8(char32_t codePoint);

@@ -96,8 +96,8 @@ TEST_F(MainScreenTest, TheNetworkCheckShowsItsPopUpFiveSecondsAfterStartAndEvery
 
 TEST_F(MainScreenTest, TheBodyToggleTwiceReturnsEveryObjectAndSelectsTurnBothTimes) {
     MasterCanvas& s = screen();
-    std::vector<Engine::SceneObject*> flipped = {s.mainCap,    s.leftPanel,  s.rightPanel, s.button_new_for_cape,
-                                                 s.button_new, s.button_grid};
+    std::vector<Engine::SceneObject*> flipped = {s.mainCap, s.leftPanel, s.rightPanel, s.button_new_for_cape,
+                                                 s.button_grid};
     std::vector<bool> first;
     for (auto* object : flipped) first.push_back(Shown(object));
     std::filesystem::remove(editor.dataFolder() / "autosave.png");
