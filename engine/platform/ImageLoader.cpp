@@ -2,58 +2,72 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstring>
 
 #include "engine/platform/FileIo.h"
 
 namespace Engine {
 
 Result<std::shared_ptr<Texture>> ImageLoader::LoadImageAtPath(const std::filesystem::path& path, int maxSize) {
-    auto bytes = ReadFile(path, kMaxFileBytes);
-    if (!bytes) return bytes.error();
-    auto texture = std::make_shared<Texture>();
-    if (auto decoded = texture->LoadImage(*bytes); !decoded) return decoded.error();
+    auto decoded = Decode(path);
+    if (!decoded) return decoded.error();
+    auto texture = ToTexture(FitWithin(*decoded, maxSize));
     texture->name = path.stem().string();
-    return FitIn(texture, maxSize);
+    return texture;
 }
 
-std::shared_ptr<Texture> ImageLoader::FitIn(const std::shared_ptr<Texture>& texture, int maxSize) {
-    const int width = texture->width(), height = texture->height();
-    if (maxSize <= 0 || (width <= maxSize && height <= maxSize)) return texture;
-    const double scale = double(maxSize) / double(std::max(width, height));
-    const int fittedWidth = std::max(1, int(std::lround(width * scale)));
-    const int fittedHeight = std::max(1, int(std::lround(height * scale)));
+Result<DecodedImage> ImageLoader::Decode(const std::filesystem::path& path, std::size_t maxBytes) {
+    DecodeLimits limits;
+    limits.maxBytes = maxBytes;
+    auto bytes = ReadFile(path, maxBytes);
+    if (!bytes) return bytes.error();
+    return DecodeImage(*bytes, limits, RowOrder::BottomUp);
+}
 
-    // Box filter: each target pixel averages the source pixels whose centres fall in it, weighted
-    // by alpha so that transparent pixels do not darken their neighbours.
-    const std::vector<Color32> source = texture->GetPixels32();
-    std::vector<Color32> fitted(size_t(fittedWidth) * size_t(fittedHeight));
+DecodedImage ImageLoader::FitWithin(const DecodedImage& image, int maxSize) {
+    const int width = image.width, height = image.height;
+    if (maxSize <= 0 || width <= 0 || height <= 0 || (width <= maxSize && height <= maxSize)) return image;
+    const double scale = double(maxSize) / double(std::max(width, height));
+    const int fittedWidth = std::clamp(int(std::lround(width * scale)), 1, maxSize);
+    const int fittedHeight = std::clamp(int(std::lround(height * scale)), 1, maxSize);
+
+    DecodedImage fitted{fittedWidth, fittedHeight, {}, image.order};
+    fitted.rgba.resize(size_t(fittedWidth) * size_t(fittedHeight) * 4);
+    const uint8_t* source = image.rgba.data();
     for (int y = 0; y < fittedHeight; ++y) {
-        const int y0 = y * height / fittedHeight, y1 = std::max(y0 + 1, (y + 1) * height / fittedHeight);
+        const int y0 = int(int64_t(y) * height / fittedHeight);
+        const int y1 = std::max(y0 + 1, int(int64_t(y + 1) * height / fittedHeight));
         for (int x = 0; x < fittedWidth; ++x) {
-            const int x0 = x * width / fittedWidth, x1 = std::max(x0 + 1, (x + 1) * width / fittedWidth);
-            double r = 0, g = 0, b = 0, a = 0;
-            int count = 0;
+            const int x0 = int(int64_t(x) * width / fittedWidth);
+            const int x1 = std::max(x0 + 1, int(int64_t(x + 1) * width / fittedWidth));
+            uint64_t r = 0, g = 0, b = 0, a = 0;
             for (int sy = y0; sy < y1; ++sy) {
-                for (int sx = x0; sx < x1; ++sx) {
-                    const Color32& c = source[size_t(sy) * size_t(width) + size_t(sx)];
-                    r += double(c.r) * c.a;
-                    g += double(c.g) * c.a;
-                    b += double(c.b) * c.a;
-                    a += c.a;
-                    ++count;
+                const uint8_t* p = source + (size_t(sy) * size_t(width) + size_t(x0)) * 4;
+                for (int sx = x0; sx < x1; ++sx, p += 4) {
+                    r += uint64_t(p[0]) * p[3];
+                    g += uint64_t(p[1]) * p[3];
+                    b += uint64_t(p[2]) * p[3];
+                    a += p[3];
                 }
             }
-            auto channel = [&](double sum) { return uint8_t(a > 0 ? std::lround(sum / a) : 0); };
-            fitted[size_t(y) * size_t(fittedWidth) + size_t(x)] =
-                Color32(channel(r), channel(g), channel(b), uint8_t(std::lround(a / count)));
+            const uint64_t count = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+            auto channel = [&](uint64_t sum) { return uint8_t(a > 0 ? (sum + a / 2) / a : 0); };
+            uint8_t* out = fitted.rgba.data() + (size_t(y) * size_t(fittedWidth) + size_t(x)) * 4;
+            out[0] = channel(r);
+            out[1] = channel(g);
+            out[2] = channel(b);
+            out[3] = uint8_t((a + count / 2) / count);
         }
     }
-    auto result = std::make_shared<Texture>(fittedWidth, fittedHeight);
-    result->name = texture->name;
-    if (!result->SetPixels32(fitted)) return texture;  // cannot happen: the sizes match
-    result->Apply();
-    return result;
+    return fitted;
+}
+
+std::shared_ptr<Texture> ImageLoader::ToTexture(const DecodedImage& image) {
+    auto texture = std::make_shared<Texture>(image.width, image.height);
+    std::memcpy(texture->MutableData().data(), image.rgba.data(),
+                std::min(texture->MutableData().size(), image.rgba.size()));
+    texture->Apply();
+    return texture;
 }
 
 }  // namespace Engine

@@ -38,13 +38,8 @@ public:
     const Entry& Get(const std::filesystem::path& file, std::filesystem::file_time_type modified);
     void Clear() { entries.clear(); }
 
-    // The picture at a size that fits maxSize x maxSize, proportions kept (at least one pixel a
-    // side); one that fits already is returned as it is. Each new pixel is the alpha-weighted
-    // average of the old pixels whose centres fall in it, so transparent pixels do not darken
-    // their neighbours.
-    static DecodedImage FitWithin(const DecodedImage& image, int maxSize);
-    // Reads, decodes and fits a file. A picture scaled down is drawn bilinear-filtered; one small
-    // enough to keep its size is drawn with sharp (point-filtered) pixels.
+    // Reads, decodes and fits a file (ImageLoader::FitWithin). A picture scaled down is drawn bilinear-filtered; one
+    // small enough to keep its size is drawn with sharp (point-filtered) pixels.
     static Result<std::shared_ptr<Texture>> Load(const std::filesystem::path& file, int maxSize);
 
 private:

@@ -23,6 +23,7 @@
 #include "engine/platform/DroppedFiles.h"
 #include "engine/platform/FilePicker.h"
 #include "engine/platform/GalleryIndex.h"
+#include "engine/platform/ImageLoader.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -159,14 +160,14 @@ TEST(ThumbnailTest, ScalesDownKeepingProportionsWithAnAlphaWeightedBoxFilter) {
     } cases[] = {{200, 100, 96, 48}, {10, 300, 3, 96}, {96, 96, 96, 96}, {50, 20, 50, 20}, {1000, 1, 96, 1}};
     for (const Case& c : cases) {
         DecodedImage image{c.width, c.height, std::vector<uint8_t>(size_t(c.width * c.height * 4), 200)};
-        DecodedImage fitted = ThumbnailCache::FitWithin(image, 96);
+        DecodedImage fitted = ImageLoader::FitWithin(image, 96);
         EXPECT_EQ(fitted.width, c.fittedWidth) << c.width << "x" << c.height;
         EXPECT_EQ(fitted.height, c.fittedHeight) << c.width << "x" << c.height;
         EXPECT_EQ(fitted.rgba, std::vector<uint8_t>(size_t(c.fittedWidth * c.fittedHeight * 4), 200));
     }
     // Opaque red, opaque blue and two transparent pixels: the colour is that of the opaque ones.
     DecodedImage square{2, 2, {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0}};
-    EXPECT_EQ(ThumbnailCache::FitWithin(square, 1).rgba, (std::vector<uint8_t>{128, 0, 128, 128}));
+    EXPECT_EQ(ImageLoader::FitWithin(square, 1).rgba, (std::vector<uint8_t>{128, 0, 128, 128}));
 }
 
 TEST(ThumbnailTest, KeptPerPathAndModificationTimeAndNoneForADamagedFile) {
