@@ -20,12 +20,6 @@ using Engine::Sandbox::AdRequest;
 using Engine::Sandbox::AdValue;
 using Engine::Sandbox::FullScreenAd;
 
-const KvCrossPromoAssetRoot& Config(Engine::Runtime& runtime) {
-    static const KvCrossPromoAssetRoot defaults;
-    KorvelSdkManager* manager = KorvelSdkManager::Instance(runtime);
-    return manager ? manager->crossPromoAssetsRoot : defaults;
-}
-
 void DropEmpty(std::vector<std::string>& ids) {
     std::erase_if(ids, [](const std::string& id) { return id.empty(); });
 }
@@ -262,7 +256,7 @@ void AdmobManager::RegisterRewardedHandlers(FullScreenAd& loaded) {
 // --- app open ---
 
 void AdmobManager::RequestAppOpenAds() {
-    if (Config(runtime()).display_Admob_appopen == 0 || AppOpenAdsIds.empty()) return;
+    if (KorvelSdkManager::Record(runtime()).display_Admob_appopen == 0 || AppOpenAdsIds.empty()) return;
     Wrap(AppOpenIdIndex, AppOpenAdsIds);
     LoadAppOpenAd();
 }
@@ -360,7 +354,7 @@ void AdmobManager::HandlePaidEvent(const AdValue& value) {
 // --- banner ---
 
 void AdmobManager::RequestBanner(int32_t adpos) {
-    if (Config(runtime()).display_Admob_banner == 0) return;
+    if (KorvelSdkManager::Record(runtime()).display_Admob_banner == 0) return;
     if (BannerIdIndex < 0 || size_t(BannerIdIndex) >= BannerAdsIds.size()) return;
     DestroyBannerView();
     _bannerView =

@@ -69,11 +69,7 @@ void KorvelAd::OnDestroy() {
     subscribed = false;
 }
 
-const KvCrossPromoAssetRoot& KorvelAd::config() const {
-    static const KvCrossPromoAssetRoot defaults;
-    KorvelSdkManager* manager = KorvelSdkManager::Instance(runtime());
-    return manager ? manager->crossPromoAssetsRoot : defaults;
-}
+const KvCrossPromoAssetRoot& KorvelAd::config() const { return KorvelSdkManager::Record(runtime()); }
 
 Engine::Sandbox::Mediation& KorvelAd::mediation() const { return runtime().GetService<Engine::Sandbox::Mediation>(); }
 

@@ -72,6 +72,12 @@ KorvelSdkManager* KorvelSdkManager::Instance(Engine::Runtime& runtime) {
     return runtime.GetService<Main::SingleInstances>().sdkManager.get();
 }
 
+const KvCrossPromoAssetRoot& KorvelSdkManager::Record(Engine::Runtime& runtime) {
+    static const KvCrossPromoAssetRoot defaults;
+    KorvelSdkManager* manager = Instance(runtime);
+    return manager ? manager->crossPromoAssetsRoot : defaults;
+}
+
 OnDataArrivedDelegate& KorvelSdkManager::OnDataArrive(Engine::Runtime& runtime) {
     return runtime.GetService<OnDataArrivedDelegate>();
 }

@@ -33,6 +33,8 @@ public:
 
     // The first manager of the runtime; nullptr when none lives.
     static KorvelSdkManager* Instance(Engine::Runtime& runtime);
+    // The record of the runtime's manager; the constructor values while none lives.
+    static const KvCrossPromoAssetRoot& Record(Engine::Runtime& runtime);
     // The runtime's data-arrived event (raised once per run after the start-up fetch).
     static OnDataArrivedDelegate& OnDataArrive(Engine::Runtime& runtime);
 
