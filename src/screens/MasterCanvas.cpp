@@ -35,6 +35,8 @@ namespace Main::View {
 
 namespace {
 
+using Gate = KorvelSdk::KorvelAd::Gate;
+
 void SetObjectActive(Engine::Component* component, bool active) {
     if (component) component->gameObject().SetActive(active);
 }
@@ -183,7 +185,7 @@ void MasterCanvas::GridsOnOff(CircleButton* CB) {
             CB->MarkSelected();
         }
     }
-    if (auto* ads = KorvelSdk::KorvelAd::Instance(runtime())) ads->ShowInterstitialTimer();
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer);
 }
 
 // --- body and cape ---
@@ -197,7 +199,7 @@ void MasterCanvas::ClickButtonBody() {
         if (buttonBody) buttonBody->MarkSelected();
         cnt = 1;
     }
-    if (auto* ads = KorvelSdk::KorvelAd::Instance(runtime())) ads->ShowInterstitialTimer();
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer);
 }
 
 void MasterCanvas::ClickButtonBodyDelegate() {
@@ -214,13 +216,14 @@ void MasterCanvas::ClickButtonBodyDelegate() {
 
 // --- screens behind an ad gate ---
 
-void MasterCanvas::ClickButtonMenu() {
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
-    if (!ads) return ClickButtonMenuDelegate();
-    ads->ShowInterstitialTimer([self = Engine::WeakRef<MasterCanvas>(this)](bool) {
-        if (self) self->ClickButtonMenuDelegate();
+// The action runs when the timed gate's flow ends, whatever its result.
+void MasterCanvas::AfterTimedGate(void (MasterCanvas::*action)()) {
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer, [self = Engine::WeakRef<MasterCanvas>(this), action](bool) {
+        if (self) (self.get()->*action)();
     });
 }
+
+void MasterCanvas::ClickButtonMenu() { AfterTimedGate(&MasterCanvas::ClickButtonMenuDelegate); }
 
 void MasterCanvas::ClickButtonMenuDelegate() {
     Click();
@@ -228,13 +231,7 @@ void MasterCanvas::ClickButtonMenuDelegate() {
     if (root && root->view && root->view->menuCanvas) root->view->menuCanvas->Show();
 }
 
-void MasterCanvas::ClickButtonNew() {
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
-    if (!ads) return ClickButtonNewDelegate();
-    ads->ShowInterstitialTimer([self = Engine::WeakRef<MasterCanvas>(this)](bool) {
-        if (self) self->ClickButtonNewDelegate();
-    });
-}
+void MasterCanvas::ClickButtonNew() { AfterTimedGate(&MasterCanvas::ClickButtonNewDelegate); }
 
 // The new-skin screen shows once the scene has its controller.
 void MasterCanvas::ClickButtonNewDelegate() {
@@ -243,26 +240,14 @@ void MasterCanvas::ClickButtonNewDelegate() {
     if (ctrl) SetActive(ctrl->newCharacterObject, true);
 }
 
-void MasterCanvas::ClickButtonCapePick() {
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
-    if (!ads) return ClickButtonCapePickDelegate();
-    ads->ShowInterstitialTimer([self = Engine::WeakRef<MasterCanvas>(this)](bool) {
-        if (self) self->ClickButtonCapePickDelegate();
-    });
-}
+void MasterCanvas::ClickButtonCapePick() { AfterTimedGate(&MasterCanvas::ClickButtonCapePickDelegate); }
 
 void MasterCanvas::ClickButtonCapePickDelegate() {
     Click();
     SetActive(capePickFromGalleryPopup, true);
 }
 
-void MasterCanvas::ClickButtonSave() {
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
-    if (!ads) return ClickButtonSaveDelegate();
-    ads->ShowInterstitialTimer([self = Engine::WeakRef<MasterCanvas>(this)](bool) {
-        if (self) self->ClickButtonSaveDelegate();
-    });
-}
+void MasterCanvas::ClickButtonSave() { AfterTimedGate(&MasterCanvas::ClickButtonSaveDelegate); }
 
 void MasterCanvas::ClickButtonSaveDelegate() {
     Click();
@@ -273,7 +258,7 @@ void MasterCanvas::ClickButtonSaveDelegate() {
 
 void MasterCanvas::OnClickSelectThemeButton() {
     SetActive(selectThemePanel, true);
-    if (auto* ads = KorvelSdk::KorvelAd::Instance(runtime())) ads->ShowInterstitialTimer();
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer);
 }
 
 void MasterCanvas::OnClickTutorialButton() { SetActive(tutorialPanel, true); }
@@ -282,7 +267,7 @@ void MasterCanvas::OnClickCollectionView() {
     isEditorShowing = false;
     for (Engine::SceneObject* object : EditorScreens) SetActive(object, false);
     for (Engine::SceneObject* object : CollectionScreens) SetActive(object, true);
-    if (auto* ads = KorvelSdk::KorvelAd::Instance(runtime())) ads->ShowInterstitialTimer();
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer);
 }
 
 void MasterCanvas::OnClickBackFromCollectionView() {
@@ -308,12 +293,7 @@ void MasterCanvas::NewLayout(int layout) {
         if (capes && capes->currentcap) capes->currentcap->NewSetup(CapeResolution(layout));
         self->OnclickCapePickFromGalleryCancelButton();
     };
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
-    if (ads) {
-        ads->ShowForceInterstitial(act);
-    } else {
-        act(false);
-    }
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Forced, act);
 }
 
 void MasterCanvas::CreateNewCape2217() { NewLayout(int(CapeResolution::C2217)); }
@@ -387,11 +367,7 @@ void MasterCanvas::ClickButtonTriggeredAd() {
             }
         };
     }
-    if (auto* ads = KorvelSdk::KorvelAd::Instance(runtime())) {
-        ads->ShowForceInterstitial(triggeredAdCallback);
-    } else {
-        triggeredAdCallback(false);
-    }
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Forced, triggeredAdCallback);
 }
 
 void MasterCanvas::ClickButtonFarvio() {

@@ -156,6 +156,7 @@ private:
     void Click();
     void SelectTool(CircleButton* button, Engine::Component* tool);
     void NewLayout(int layout);
+    void AfterTimedGate(void (MasterCanvas::*action)());
     // Opens the gallery picker; `accept` gets the picture when it has decoded.
     void PickPicture(std::function<void(const std::shared_ptr<Engine::Texture>&)> accept);
 

@@ -64,13 +64,12 @@ void SaveCharacterCanvas::ShowAdNotLoaded() {
 void SaveCharacterCanvas::ClickGalleryButton(int index) {
     Click();
     Hide();
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
+    using Gate = KorvelSdk::KorvelAd::Gate;
     Engine::WeakRef<SaveCharacterCanvas> self(this);
     if (mainAvatarPreviewObj && mainAvatarPreviewObj->activeSelf()) {
-        auto save = [self](bool) {
+        KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer, [self](bool) {
             if (self) self->MainCharacterSaveGallery();
-        };
-        ads ? ads->ShowInterstitialTimer(save) : save(false);
+        });
         return;
     }
     auto save = [self, index](bool shown) {
@@ -81,20 +80,17 @@ void SaveCharacterCanvas::ClickGalleryButton(int index) {
             self->ShowAdNotLoaded();
         }
     };
-    ads ? ads->ShowForceInterstitial(save) : save(false);
+    KorvelSdk::KorvelAd::Pass(runtime(), Gate::Forced, save);
 }
 
 void SaveCharacterCanvas::ClickMCPEButton() {
     Click();
     Hide();
     Engine::WeakRef<SaveCharacterCanvas> self(this);
-    auto next = [self](bool result) {
+    KorvelSdk::KorvelAd::Pass(runtime(), KorvelSdk::KorvelAd::Gate::Forced, [self](bool result) {
         if (self) self->CharacterSaveMCPE(result);
-    };
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
-    if (ads) ads->ShowForceInterstitial(next);
+    });
     CharacterSaveGallery(0);
-    if (!ads) next(false);
 }
 
 void SaveCharacterCanvas::CharacterSaveMCPE(bool) {
@@ -104,8 +100,7 @@ void SaveCharacterCanvas::CharacterSaveMCPE(bool) {
         if (!shown) return self->ShowAdNotLoaded();
         if (self->character) self->character->SaveMCPE();
     };
-    auto* ads = KorvelSdk::KorvelAd::Instance(runtime());
-    ads ? ads->ShowForceInterstitial(write) : write(false);
+    KorvelSdk::KorvelAd::Pass(runtime(), KorvelSdk::KorvelAd::Gate::Forced, write);
 }
 
 void SaveCharacterCanvas::ClickCloseButton() {

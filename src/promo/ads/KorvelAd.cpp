@@ -55,6 +55,17 @@ bool& KorvelAd::triggeredAdReady(Engine::Runtime& runtime) {
     return runtime.GetService<KorvelAdStatics>().triggeredAdReady;
 }
 
+void KorvelAd::Pass(Engine::Runtime& runtime, Gate gate, Callback onComplete) {
+    KorvelAd* ads = Instance(runtime);
+    if (!ads) {
+        if (onComplete) onComplete(false);
+    } else if (gate == Gate::Timer) {
+        ads->ShowInterstitialTimer(std::move(onComplete));
+    } else {
+        ads->ShowForceInterstitial(std::move(onComplete));
+    }
+}
+
 void KorvelAd::Awake() { Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().korvelAd, this); }
 
 void KorvelAd::OnEnable() {

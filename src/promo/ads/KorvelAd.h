@@ -45,6 +45,11 @@ public:
     static double& lastInterstitial(Engine::Runtime& runtime);
     static bool& triggeredAdReady(Engine::Runtime& runtime);  // nothing reads it
 
+    // A screen's ad gate: the orchestrator's timed or forced interstitial flow, or, in a scene
+    // without an orchestrator, the callback at once with false (nothing could be shown).
+    enum class Gate { Timer, Forced };
+    static void Pass(Engine::Runtime& runtime, Gate gate, Callback onComplete = {});
+
     int32_t triggeredAdRetryCounter = 0;  // nothing reads it
     bool testMode = false;                // authored: no ad is shown, every flow ends with true
     int32_t baanerPosition = int32_t(Engine::Sandbox::MediationBannerPosition::Bottom);  // authored
