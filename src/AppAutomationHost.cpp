@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "StateSource.h"
-#include "TileLocator.h"
+#include "scenes/StateSource.h"
+#include "core/TileLocator.h"
 #include "engine/core/Component.h"
 
 Engine::Result<glm::vec3> AppAutomationHost::TileCenter(std::string_view part, int i, int j) {

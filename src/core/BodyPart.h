@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TileLocator.h"
+#include "core/TileLocator.h"
 #include "core/SceneElement.h"
 #include "engine/gfx/Color.h"
 

@@ -7,7 +7,7 @@
 #include "core/SoundController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "storage/Character.h"
+#include "core/Character.h"
 
 namespace Main::View {
 

@@ -9,8 +9,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "screens/MasterCanvas.h"
-#include "storage/Character.h"
+#include "core/Character.h"
 
 namespace Main::Controller {
 
@@ -67,7 +66,7 @@ void CameraController::isAbleToRotateCape() {
         glm::vec3 near = Cam->ScreenToWorldPoint({pointer, Cam->nearClipPlane});
         hit = Engine::Physics::Raycast(runtime(), Engine::Ray(near, far - near), kTurnTestDistance);
     }
-    if (!hit || !MC || !MC->isEditorShowing) {
+    if (!hit || !isEditorShowing || !isEditorShowing()) {
         isAbleToRotate = false;
         Engine::Log::Info("You didn't hit anything on the specified layer");
     } else {

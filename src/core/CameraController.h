@@ -3,6 +3,8 @@
 // at it. A drag that begins off the model (on a collider that is not a tile) turns it; the zoom
 // moves it nearer or farther.
 
+#include <functional>
+
 #include "core/SceneElement.h"
 #include "engine/physics/LayerMask.h"
 
@@ -13,7 +15,6 @@ class Transform;
 
 namespace Main::View {
 class Character;
-class MasterCanvas;
 }  // namespace Main::View
 
 namespace Main::Controller {
@@ -22,7 +23,7 @@ class RootController;
 
 class CameraController : public SceneElement {
 public:
-    View::MasterCanvas* MC = nullptr;  // authored
+    std::function<bool()> isEditorShowing;  // authored: whether the main screen shows the editor
     Engine::Camera* Cam = nullptr;     // authored
     float distance = 10.0f;
     float xSpeed = 80.0f;

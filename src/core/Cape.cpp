@@ -11,8 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/Text.h"
-#include "screens/MasterCanvas.h"
 
 namespace Main::View {
 
@@ -55,11 +53,7 @@ void Cape::ShowModel(bool cape) {
     if (elytraObject) elytraObject->SetActive(!cape);
 }
 
-void Cape::SetHeaderText(const std::string& text) {
-    Scene* root = scene();
-    if (!root || !root->view || !root->view->masterCavas || !root->view->masterCavas->HeaderText) return;
-    root->view->masterCavas->HeaderText->text = text;
-}
+void Cape::SetHeaderText(const std::string& text) { headerTextChanged.Raise(text); }
 
 void Cape::LogSetColor0() const {
     Engine::Color fromSkin = skin ? skin->GetPixel(1, 1) : Engine::Color::Clear();

@@ -17,6 +17,7 @@
 #include "core/ColorGrid.h"
 #include "core/SceneElement.h"
 #include "core/SkinModel.h"
+#include "engine/core/HandlerList.h"
 #include "engine/core/Task.h"
 #include "engine/gfx/Texture.h"
 
@@ -30,6 +31,15 @@ namespace Main::View {
 class BodyPart;
 
 using TexturePtr = std::shared_ptr<Engine::Texture>;
+
+// What an export tells the user, in the order it happens.
+enum class ExportOutcome {
+    RatingOffered,  // an export was started: the rating prompt may follow
+    GallerySaved,
+    GallerySaveFailed,
+    GameSkinSaved,
+    GameSkinSaveFailed,
+};
 
 class Cape : public SceneElement, public SkinModel {
 public:
@@ -53,6 +63,11 @@ public:
     std::string mcpeCustomSkinPath = "games/com.mojang/minecraftpe/custom.png";
     std::string mcpeCustomSkinFolderPath = "games/com.mojang/minecraftpe";
     TexturePtr galleryPickedTexture;
+
+    // Raised with the name of the layout a load switched to; the main screen's header shows it.
+    Engine::HandlerList<const std::string&> headerTextChanged;
+    // Raised as an export runs; the scene design connects it to the dialogs and the rating prompt.
+    Engine::HandlerList<ExportOutcome> exportReported;
 
     // --- model ---
     int LastMode() const;

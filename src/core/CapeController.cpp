@@ -1,7 +1,7 @@
 #include "core/CapeController.h"
 
 #include "core/Cape.h"
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "core/TextureUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,11 +19,11 @@ bool HasSize(const std::shared_ptr<Engine::Texture>& texture, int width, int hei
 }  // namespace
 
 CapeController* CapeController::Instance(Engine::Runtime& runtime) {
-    return runtime.GetService<Main::SingleInstances>().capeController.get();
+    return Engine::SingleInstance<CapeController>::Get(runtime);
 }
 
 void CapeController::Awake() {
-    Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().capeController, this);
+    Engine::SingleInstance<CapeController>::Claim(runtime(), this);
 }
 
 int CapeController::currentCapInt() const {

@@ -3,7 +3,7 @@
 #include "core/RootView.h"
 #include "core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "storage/Character.h"
+#include "core/Character.h"
 
 namespace Main::Controller {
 

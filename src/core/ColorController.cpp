@@ -3,12 +3,9 @@
 #include <charconv>
 
 #include "core/RootController.h"
-#include "core/RootView.h"
 #include "core/Scene.h"
 #include "core/SoundController.h"
 #include "engine/core/SceneObject.h"
-#include "screens/ColorPickerNewCanvas.h"
-#include "screens/MasterCanvas.h"
 
 namespace Main::Controller {
 
@@ -20,10 +17,6 @@ float HexByte(std::string_view hex, size_t at) {
     return float(value) / 255.0f;
 }
 
-View::ColorPickerNewCanvas* Picker(const Scene* root) {
-    return root && root->view ? root->view->colorPickerNew : nullptr;
-}
-
 }  // namespace
 
 Engine::Color ColorController::HexToColor(std::string_view hex) {
@@ -32,30 +25,28 @@ Engine::Color ColorController::HexToColor(std::string_view hex) {
 
 void ColorController::Start() {
     UpdateCurrentColor(HexToColor("3B99D8"));
-    if (auto* picker = Picker(scene())) picker->SyncOutsideColor(currentColor);
+    ShowInPicker(currentColor);
 }
 
 void ColorController::UpdateCurrentColor(Engine::Color color) {
     currentColor = color;
-    Scene* root = scene();
-    if (root && root->view && root->view->masterCavas) root->view->masterCavas->UpdateButtonColor(currentColor);
+    currentColorChanged.Raise(currentColor);
 }
 
 void ColorController::OpenColorPicker() {
-    if (auto* picker = Picker(scene())) picker->gameObject().SetActive(true);
+    if (colorPicker) colorPicker->SetActive(true);
 }
 
 void ColorController::CancelColorPicker() {
     Scene* root = scene();
     if (root && root->controller && root->controller->sound) root->controller->sound->PlayClickSound();
-    if (auto* picker = Picker(root)) picker->gameObject().SetActive(false);
+    if (colorPicker) colorPicker->SetActive(false);
 }
 
 void ColorController::ConfirmColorPicker() {
-    auto* picker = Picker(scene());
-    if (!picker) return;
-    picker->gameObject().SetActive(false);
-    UpdateCurrentColor(picker->currentColor);
+    if (!colorPicker) return;
+    colorPicker->SetActive(false);
+    if (pickerColor) UpdateCurrentColor(pickerColor());
 }
 
 }  // namespace Main::Controller

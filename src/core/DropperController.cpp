@@ -3,9 +3,7 @@
 #include "core/ColorController.h"
 #include "core/Pixel.h"
 #include "core/RootController.h"
-#include "core/RootView.h"
 #include "core/Scene.h"
-#include "screens/ColorPickerNewCanvas.h"
 
 namespace Main::Controller {
 
@@ -28,8 +26,10 @@ void DropperController::Act(View::Pixel& tile) {
     Engine::Color picked = PickedColor(tile);
     Scene* rootScene = scene();
     if (!rootScene) return;
-    if (rootScene->controller && rootScene->controller->color) rootScene->controller->color->UpdateCurrentColor(picked);
-    if (rootScene->view && rootScene->view->colorPickerNew) rootScene->view->colorPickerNew->SyncOutsideColor(picked);
+    if (ColorController* color = rootScene->controller ? rootScene->controller->color : nullptr) {
+        color->UpdateCurrentColor(picked);
+        color->ShowInPicker(picked);
+    }
 }
 
 }  // namespace Main::Controller

@@ -5,8 +5,6 @@
 #include "core/RootView.h"
 #include "core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "screens/ColorPickerNewCanvas.h"
-#include "screens/NewCharacterCanvas.h"
 
 namespace Main::Controller {
 
@@ -26,9 +24,7 @@ void RootController::Awake() {
     Scene* root = scene();
     if (!root || !root->view) return;
     View::RootView& view = *root->view;
-    colorPickerObject = ObjectOf(view.colorPickerNew);
     bodyPartsViewerObject = ObjectOf(view.bodyPartsViewer);
-    newCharacterObject = ObjectOf(view.newCharacter);
 }
 
 bool RootController::AllowAction() const {

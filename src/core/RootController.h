@@ -38,10 +38,11 @@ public:
     NewCharacterController* newCharacter = nullptr;
     RandomSkinController* randomSkin = nullptr;
 
-    // Filled from the view registry when the registry wakes.
+    // Wired by the scene design: the screens that cover the model.
     Engine::SceneObject* colorPickerObject = nullptr;
-    Engine::SceneObject* bodyPartsViewerObject = nullptr;
     Engine::SceneObject* newCharacterObject = nullptr;
+    // Filled from the view registry when the registry wakes.
+    Engine::SceneObject* bodyPartsViewerObject = nullptr;
 
     // Whether a painting tool may act on the model this frame: not while the camera is turning,
     // nor while the colour picker, the body-parts panel or the new-skin screen is open.

@@ -9,7 +9,7 @@
 #include "core/PointerOverUi.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
@@ -24,10 +24,10 @@ bool ObjectActive(const Engine::Component* component) {
 }  // namespace
 
 UndoRedoController* UndoRedoController::Instance(Engine::Runtime& runtime) {
-    return runtime.GetService<SingleInstances>().undoRedo.get();
+    return Engine::SingleInstance<UndoRedoController>::Get(runtime);
 }
 
-void UndoRedoController::Awake() { SingleInstances::Claim(runtime().GetService<SingleInstances>().undoRedo, this); }
+void UndoRedoController::Awake() { Engine::SingleInstance<UndoRedoController>::Claim(runtime(), this); }
 
 void UndoRedoController::Start() {
     if (Scene* root = scene(); root && root->controller) {

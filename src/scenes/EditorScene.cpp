@@ -28,11 +28,12 @@
 #include "scenes/EditorParts.h"
 #include "scenes/EditorStateReport.h"
 #include "scenes/ExportDialog.h"
+#include "scenes/LayerEvents.h"
 #include "scenes/MirroredCopy.h"
 #include "scenes/ModelShapes.h"
 #include "scenes/ThemeScreens.h"
 #include "storage/AutoSaveController.h"
-#include "storage/Character.h"
+#include "core/Character.h"
 
 namespace Scenes {
 
@@ -270,7 +271,6 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     AddObjectWith<AutoSaveController>(runtime, "AutoSave", &controllers);
 
     BuildEditorScreens(runtime, parts);
-    parts.camera->MC = parts.masterCanvas;
 
     Main::View::RootView& view = *parts.view;
     view.camera = &camera.transform();
@@ -296,6 +296,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     registry.clothing = parts.clothing;
     registry.undoRedo = parts.undoRedo;
     parts.undoRedo->character = parts.cape;
+    ConnectEditorEvents(runtime, parts);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);

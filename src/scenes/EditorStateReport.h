@@ -3,7 +3,7 @@
 // colour, the active tool, the undo and redo stacks, the orbit camera, the dialogs, the menu, the
 // rating prompt, the success pop-up and the toasts on screen.
 
-#include "StateSource.h"
+#include "scenes/StateSource.h"
 #include "engine/core/Component.h"
 #include "scenes/EditorParts.h"
 

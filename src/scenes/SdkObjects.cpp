@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "scenes/DialogScreens.h"
+#include "scenes/LayerEvents.h"
 #include "scenes/UiKit.h"
 
 namespace Scenes {
@@ -108,6 +109,7 @@ KorvelSdk::KorvelSdkManager& BuildSdkManager(Engine::Runtime& runtime, const Sdk
     Engine::SceneObject& popUps = runtime.CreateObject("SdkCanvas", &object.transform());
     popUps.AddComponent<Engine::Canvas>().sortingOrder = 20;
     manager.RatePopUpScreen = &BuildStarPopUp(ui, popUps.transform());
+    ConnectSdkToScreens(runtime, manager);
     RegisterSdkOperations(runtime, manager);
     return manager;
 }

@@ -4,17 +4,13 @@
 // editor (scene 1). A continue before the bar is full does nothing.
 
 #include "engine/core/Component.h"
+#include "promo/config/LoadingProgress.h"
 
 namespace Engine {
 class Image;
 class Text;
 }  // namespace Engine
 
-// One step of a loading bar at app time `seconds`: the percentage and the fill while it runs
-// (hint hidden), "SUCCESS", a full bar and the hint once `waitTime` has passed. True when full.
-// Shared by the first screen and the SDK's overlay.
-bool ShowLoadingProgress(double seconds, float waitTime, Engine::Text* percent, Engine::Text* doneHint,
-                         Engine::Image* bar);
 
 class CustomLoding : public Engine::Component {
 public:

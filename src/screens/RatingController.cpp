@@ -1,6 +1,6 @@
 #include "screens/RatingController.h"
 
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -20,11 +20,11 @@ void Store(Engine::Runtime& runtime, const char* key, int value) {
 }  // namespace
 
 RatingController* RatingController::instance(Engine::Runtime& runtime) {
-    return runtime.GetService<SingleInstances>().ratingController.get();
+    return Engine::SingleInstance<RatingController>::Get(runtime);
 }
 
 void RatingController::Awake() {
-    SingleInstances::Claim(runtime().GetService<SingleInstances>().ratingController, this);
+    Engine::SingleInstance<RatingController>::Claim(runtime(), this);
 }
 
 void RatingController::Start() {

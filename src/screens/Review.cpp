@@ -1,6 +1,6 @@
 #include "screens/Review.h"
 
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
@@ -9,9 +9,9 @@ namespace {
 constexpr const char* kEarlyReviewPopupKey = "EarlyReviewPopup";
 }
 
-Review* Review::Instance(Engine::Runtime& runtime) { return runtime.GetService<Main::SingleInstances>().review.get(); }
+Review* Review::Instance(Engine::Runtime& runtime) { return Engine::SingleInstance<Review>::Get(runtime); }
 
-void Review::Awake() { Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().review, this); }
+void Review::Awake() { Engine::SingleInstance<Review>::Claim(runtime(), this); }
 
 int Review::EarlyReviewPopup() const {
     return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kEarlyReviewPopupKey, 0));

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -18,11 +18,11 @@ constexpr const char* kThemeIndex = "ThemeIndex";
 }  // namespace
 
 ThemeManager* ThemeManager::Instance(Engine::Runtime& runtime) {
-    return runtime.GetService<Main::SingleInstances>().themeManager.get();
+    return Engine::SingleInstance<ThemeManager>::Get(runtime);
 }
 
 void ThemeManager::Awake() {
-    Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().themeManager, this);
+    Engine::SingleInstance<ThemeManager>::Claim(runtime(), this);
 }
 
 void ThemeManager::Start() { ChangeTheThemeWithIndex(ThemeIndex()); }

@@ -1,6 +1,6 @@
 #include "screens/ToastManager.h"
 
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -9,11 +9,11 @@
 #include "engine/ui/Text.h"
 
 ToastManager* ToastManager::Instance(Engine::Runtime& runtime) {
-    return runtime.GetService<Main::SingleInstances>().toastManager.get();
+    return Engine::SingleInstance<ToastManager>::Get(runtime);
 }
 
 void ToastManager::Awake() {
-    Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().toastManager, this);
+    Engine::SingleInstance<ToastManager>::Claim(runtime(), this);
 }
 
 void ToastManager::Update() {

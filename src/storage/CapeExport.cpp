@@ -5,16 +5,11 @@
 #include <system_error>
 
 #include "core/Cape.h"
-#include "core/RootView.h"
-#include "core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/GallerySaver.h"
 #include "engine/platform/Platform.h"
-#include "screens/ErrorCanvas.h"
-#include "screens/InfoCanvas.h"
-#include "screens/RatingController.h"
 
 namespace Main::View {
 
@@ -50,12 +45,6 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
-// The user hears about a finished export through the rating prompt until they have rated.
-void OfferRating(Engine::Runtime& runtime) {
-    auto* rating = Controller::RatingController::instance(runtime);
-    if (rating && rating->Rate() == 0) rating->ShowRateCanvas();
-}
-
 }  // namespace
 
 std::string TextureText(const Engine::Texture* texture) {
@@ -88,7 +77,7 @@ void Cape::SaveGallery(int index) {
     if (elytra) Engine::Log::Error("next1 {}", TextureText(skin.get()));
     StartTask(WaitDelay(target, form.album));
     if (elytra) Engine::Log::Error("Skin{}", LastSavedIndex());
-    OfferRating(runtime());
+    exportReported.Raise(ExportOutcome::RatingOffered);
 }
 
 Engine::Task<> Cape::WaitDelay(TexturePtr image, std::string name) {
@@ -106,13 +95,7 @@ Engine::Task<> Cape::WaitDelay(TexturePtr image, std::string name) {
         }
     }
     // Success is told only once the picture is in the gallery.
-    if (saved) {
-        if (auto* rating = Controller::RatingController::instance(runtime()); rating && rating->succesfullPooup) {
-            rating->succesfullPooup->SetActive(true);
-        }
-    } else if (Scene* root = scene(); root && root->view && root->view->errorCanvas) {
-        root->view->errorCanvas->ShowCantSaveGallerySkinError();
-    }
+    exportReported.Raise(saved ? ExportOutcome::GallerySaved : ExportOutcome::GallerySaveFailed);
 }
 
 void Cape::SaveMCPE() {
@@ -121,27 +104,25 @@ void Cape::SaveMCPE() {
     Engine::Log::Info("path :{}", candidate);
     if (root.empty()) {
         Engine::Log::Error("no external storage is set");
-        if (Scene* s = scene(); s && s->view && s->view->errorCanvas) s->view->errorCanvas->ShowCantSaveMCPESkinError();
+        exportReported.Raise(ExportOutcome::GameSkinSaveFailed);
     } else {
         SaveMCPECallBack(candidate);
     }
-    OfferRating(runtime());
+    exportReported.Raise(ExportOutcome::RatingOffered);
 }
 
 void Cape::SaveMCPECallBack(const std::string& path) {
-    Scene* root = scene();
-    ErrorCanvas* errors = root && root->view ? root->view->errorCanvas : nullptr;
     std::optional<std::string> folder = SearchMCPEFolder(path);
     if (!folder) {
-        if (errors) errors->ShowCantSaveMCPESkinError();
+        exportReported.Raise(ExportOutcome::GameSkinSaveFailed);
         return;
     }
     UpdateSkinFromPixels(CurrentResolution);
     if (!SaveSkinToPath(*folder + "/custom.png")) {
-        if (errors) errors->ShowCantSaveMCPESkinError();
+        exportReported.Raise(ExportOutcome::GameSkinSaveFailed);
         return;
     }
-    if (root && root->view && root->view->infoCanvas) root->view->infoCanvas->ShowMCPEExportSuccessInfo();
+    exportReported.Raise(ExportOutcome::GameSkinSaved);
 }
 
 std::optional<std::string> Cape::SearchMCPEFolder(const std::string& dataPath) const {

@@ -16,7 +16,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/ThemeScreens.h"
-#include "storage/Character.h"
+#include "core/Character.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/RootView.h"
 #include "engine/core/Transform.h"
 #include "screens/MasterCanvas.h"
-#include "storage/Character.h"
+#include "core/Character.h"
 #include "support/GlmExpect.h"
 
 namespace {

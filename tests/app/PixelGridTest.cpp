@@ -23,7 +23,7 @@
 #include "engine/platform/SilentOutput.h"
 #include "engine/ui/Image.h"
 #include "scenes/ModelShapes.h"
-#include "storage/Character.h"
+#include "core/Character.h"
 #include "support/GlmExpect.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -38,15 +38,13 @@ Engine::Sandbox::AdPosition Position(int32_t adpos) {
 }  // namespace
 
 AdmobManager* AdmobManager::Instance(Engine::Runtime& runtime) {
-    return runtime.GetService<Main::SingleInstances>().admobManager.get();
+    return Engine::SingleInstance<AdmobManager>::Get(runtime);
 }
 
 Engine::Sandbox::AdNetwork& AdmobManager::network() const { return runtime().GetService<Engine::Sandbox::AdNetwork>(); }
 
 void AdmobManager::Awake() {
-    auto& slot = runtime().GetService<Main::SingleInstances>().admobManager;
-    if (!slot) {
-        slot = this;
+    if (Engine::SingleInstance<AdmobManager>::Claim(runtime(), this)) {
         runtime().DontDestroyOnLoad(gameObject());
     } else {
         duplicate = true;

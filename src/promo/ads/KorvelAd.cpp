@@ -1,6 +1,6 @@
 #include "promo/ads/KorvelAd.h"
 
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -44,7 +44,7 @@ void LogMediationError(const std::string& event, const Engine::Sandbox::Mediatio
 }  // namespace
 
 KorvelAd* KorvelAd::Instance(Engine::Runtime& runtime) {
-    return runtime.GetService<Main::SingleInstances>().korvelAd.get();
+    return Engine::SingleInstance<KorvelAd>::Get(runtime);
 }
 
 double& KorvelAd::lastInterstitial(Engine::Runtime& runtime) {
@@ -66,7 +66,7 @@ void KorvelAd::Pass(Engine::Runtime& runtime, Gate gate, Callback onComplete) {
     }
 }
 
-void KorvelAd::Awake() { Main::SingleInstances::Claim(runtime().GetService<Main::SingleInstances>().korvelAd, this); }
+void KorvelAd::Awake() { Engine::SingleInstance<KorvelAd>::Claim(runtime(), this); }
 
 void KorvelAd::OnEnable() {
     if (subscribed) return;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "promo/config/KorvelSdkManager.h"
-#include "screens/CustomLoding.h"
+#include "promo/config/LoadingProgress.h"
 
 namespace KorvelSdk {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/SingleInstances.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -19,8 +19,6 @@
 #include "promo/config/ConfigUrls.h"
 #include "promo/config/RegexUnescape.h"
 #include "promo/config/VersionOrder.h"
-#include "screens/Review.h"
-#include "screens/ToastManager.h"
 
 namespace KorvelSdk {
 
@@ -69,7 +67,7 @@ struct KorvelSdkManager::CacheWalk {
 };
 
 KorvelSdkManager* KorvelSdkManager::Instance(Engine::Runtime& runtime) {
-    return runtime.GetService<Main::SingleInstances>().sdkManager.get();
+    return Engine::SingleInstance<KorvelSdkManager>::Get(runtime);
 }
 
 const KvCrossPromoAssetRoot& KorvelSdkManager::Record(Engine::Runtime& runtime) {
@@ -97,9 +95,7 @@ void KorvelSdkManager::Awake() {
         Engine::Log::Error("{}; using the built-in values", parsed.error().message);
     }
 
-    auto& slots = runtime().GetService<Main::SingleInstances>();
-    Main::SingleInstances::Claim(slots.sdkManager, this);
-    if (slots.sdkManager.get() != this) {
+    if (!Engine::SingleInstance<KorvelSdkManager>::Claim(runtime(), this)) {
         duplicate = true;
         runtime().Destroy(gameObject());
         return;
@@ -330,11 +326,7 @@ void KorvelSdkManager::OpenRateURLs() {
 
 void KorvelSdkManager::GoToStoreRate() {
     if (crossPromoAssetsRoot.display_direct_review == 1) {
-        if (Review* review = Review::Instance(runtime())) {
-            review->Rate();
-        } else {
-            Engine::Log::Error("there is no review prompt");
-        }
+        if (!directReview || !directReview()) Engine::Log::Error("there is no review prompt");
         return;
     }
     OpenRateURLs();
@@ -352,13 +344,10 @@ void KorvelSdkManager::Share() {
     std::string text = "Try it out!  \n for Android User  " +
                        FillUrlPattern(PlayStoreUrl, crossPromoAssetsRoot.BundleId) + "   \n IPhone User  " +
                        FillUrlPattern(AppStoreUrl, crossPromoAssetsRoot.appStoreID);
-    Engine::Runtime* app = &runtime();
-    runtime().GetService<Engine::ShareSheet>().Share(productName, std::move(text), [app](Engine::ShareResult result) {
+    runtime().GetService<Engine::ShareSheet>().Share(productName, std::move(text), [toast = showToast](Engine::ShareResult result) {
         Engine::Log::Info("Share result: {}, selected app: {}", result.result, result.target);
         // The desktop's sheet is the clipboard: the user learns where the links went.
-        if (result.target == "clipboard") {
-            if (ToastManager* toasts = ToastManager::Instance(*app)) toasts->ShowTost("Links copied to the clipboard");
-        }
+        if (result.target == "clipboard" && toast) toast("Links copied to the clipboard");
     });
 }
 

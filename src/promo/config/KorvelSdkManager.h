@@ -55,6 +55,9 @@ public:
     std::vector<std::function<void()>> sentTrackingAuthorizationRequest;  // never raised here
     Engine::SceneObject* ForceUpdateScreen = nullptr;                     // authored
     Engine::SceneObject* RatePopUpScreen = nullptr;                       // authored
+    // Authored: starts the app's in-app review (false when there is none), shows a short notice.
+    std::function<bool()> directReview;
+    std::function<void(const std::string&)> showToast;
 
     // The app's version string, compared with minversionforceupdate.
     std::string appVersion = DefaultAppVersion();

@@ -1,4 +1,4 @@
-#include "storage/Character.h"
+#include "core/Character.h"
 
 #include "core/BodyPart.h"
 #include "core/ColorGrid.h"
