@@ -163,6 +163,28 @@ void Cape::LoadSkinWithTexture(TexturePtr cape) {
     TempLoadCape();
 }
 
+void Cape::LoadCapeSkinFromGallery(const TexturePtr& pickedTexture2D) {
+    SaveTexureOnPersistentDataPath(pickedTexture2D, "gload.png");
+    galleryPickedTexture = pickedTexture2D;
+    capeTexture = pickedTexture2D;
+    Paint22x17TextureOnSkin(pickedTexture2D);
+    LogSetColor0();
+    if (skin) colorMaps = skin->GetPixels();
+}
+
+void Cape::LoadCapeSkinFromGallery6432(const TexturePtr& pickedTexture2D) {
+    SaveTexureOnPersistentDataPath(pickedTexture2D, "gload.png");
+    galleryPickedTexture = pickedTexture2D;
+    TexturePtr region = TextureUtility::GetSubTexture(pickedTexture2D.get(), {0, 15}, {22, 17});
+    skin = std::make_shared<Engine::Texture>(22, 17);
+    Engine::Log::Info("LoadCapeSkinFromGallery6432");
+    capeTexture = region;
+    Paint22x17TextureOnSkin(region);
+    LogSetColor0();
+    colorMaps = skin->GetPixels();
+    Engine::Log::Info("LoadCapeSkinFromGallery6432 111 ");
+}
+
 void Cape::LoadElytraWithTexture(TexturePtr elytra) {
     SetHeaderText("Elyta 64x32");
     elytraTexture = elytra;

@@ -3,7 +3,8 @@
 // and the working texture `skin` holding the cape (22x17) or elytra (24x22) rectangle of the
 // layout in use. Loading a picture fills `skin` and the colour map and recolours the tiles;
 // writing back copies the tiles into `skin`. The storage side (templates, autosave, restore,
-// imports) lives in storage/CapeStorage.cpp.
+// imports, exports) lives in storage/: CapeStorage is the concrete model with its files, and the
+// model reaches its files only through the two operations it leaves to it.
 
 #include <filesystem>
 #include <memory>
@@ -95,9 +96,10 @@ public:
     void UpdateSkinFromPixels(CapeResolution cape);
 
     // --- storage ---
-    Engine::Task<> InitDefaultSkin();
+    // The restore at wake: the autosave, or the layout's default when there is none.
+    virtual Engine::Task<> InitDefaultSkin() = 0;
+    virtual void SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName) = 0;
     void SaveImageOnPersistentDataPathFromResource(const std::string& resourceName, const std::string& fileName);
-    void SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName);
     void ReplaceTextureInPersistentDataPath(const std::string& fileName, const TexturePtr& newTexture);
     Engine::Task<> LoadGalleryPickedTexture(std::string textureFileName);
     Engine::Task<> LoadGalleryPickedTexturep1(std::string textureFileName);
@@ -126,14 +128,14 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
+
+    void SetHeaderText(const std::string& text);
+    void LogSetColor0() const;
+    std::filesystem::path PersistentDataPath() const;
 
 private:
     // The cape model shown and the elytra hidden, or the other way round.
     void ShowModel(bool cape);
-    void SetHeaderText(const std::string& text);
-    void LogSetColor0() const;
-    std::filesystem::path PersistentDataPath() const;
     // One load task: the file in the data folder decoded into *target, or target kept.
     Engine::Task<> LoadPersistentTexture(std::string fileName, TexturePtr* target, std::string firstLog,
                                          std::string existLog);

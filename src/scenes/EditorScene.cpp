@@ -33,6 +33,7 @@
 #include "scenes/ModelShapes.h"
 #include "scenes/ThemeScreens.h"
 #include "storage/AutoSaveController.h"
+#include "storage/CapeStorage.h"
 #include "core/Character.h"
 
 namespace Scenes {
@@ -227,7 +228,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     UseGameShading(runtime, shading);
     shading.gridMaterial = MakeGridMaterial();
 
-    parts.cape = &AddObjectWith<Main::View::Cape>(runtime, "Cape");
+    parts.cape = &AddObjectWith<Main::View::CapeStorage>(runtime, "Cape");
     parts.cape->elytraTexture = TextureUtility::LoadBuiltIn(runtime, "elytra/default");
     BuildCapeModels(runtime, *parts.cape, shading);
     parts.character = &BuildCharacter(runtime, shading);

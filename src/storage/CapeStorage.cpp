@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "core/Cape.h"
+#include "storage/CapeStorage.h"
 #include "core/RootView.h"
 #include "core/Scene.h"
 #include "core/TextureUtility.h"
@@ -45,7 +45,7 @@ constexpr const char* kWrittenFiles[] = {"autosave.png", "gload.png", "p0.png", 
 
 fs::path Cape::PersistentDataPath() const { return runtime().GetService<Engine::Platform>().persistentDataPath(); }
 
-void Cape::Start() {
+void CapeStorage::Start() {
     if (fs::path folder = PersistentDataPath(); !folder.empty()) {
         for (const char* name : kWrittenFiles) Engine::RemoveLeftoverTemporaries(folder / name);
     }
@@ -77,7 +77,7 @@ void Cape::SaveImageOnPersistentDataPathFromResource(const std::string& resource
     if (WritePicture(*texture, path)) Engine::Log::Info("Image saved at: {}", path.string());
 }
 
-void Cape::SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName) {
+void CapeStorage::SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName) {
     fs::path folder = PersistentDataPath();
     if (fileName.empty() || !resource || folder.empty()) return;
     fs::path path = folder / fileName;
@@ -138,7 +138,7 @@ Engine::Task<> Cape::LoadAutoSavedTexture(std::string textureFileName) {
     return LoadPersistentTexture(std::move(textureFileName), &AutoSavedTexture, "", "File gload  Exist");
 }
 
-Engine::Task<> Cape::InitDefaultSkin() {
+Engine::Task<> CapeStorage::InitDefaultSkin() {
     fs::path folder = PersistentDataPath();
     if (!folder.empty() && FileExists(folder / "autosave.png")) {
         co_await LoadAutoSavedTexture("autosave.png");
@@ -162,28 +162,6 @@ Engine::Task<> Cape::InitDefaultSkin() {
         skin = std::make_shared<Engine::Texture>(24, 22);
         LoadDefaultElytraSkin();
     }
-}
-
-void Cape::LoadCapeSkinFromGallery(const TexturePtr& pickedTexture2D) {
-    SaveTexureOnPersistentDataPath(pickedTexture2D, "gload.png");
-    galleryPickedTexture = pickedTexture2D;
-    capeTexture = pickedTexture2D;
-    Paint22x17TextureOnSkin(pickedTexture2D);
-    LogSetColor0();
-    if (skin) colorMaps = skin->GetPixels();
-}
-
-void Cape::LoadCapeSkinFromGallery6432(const TexturePtr& pickedTexture2D) {
-    SaveTexureOnPersistentDataPath(pickedTexture2D, "gload.png");
-    galleryPickedTexture = pickedTexture2D;
-    TexturePtr region = TextureUtility::GetSubTexture(pickedTexture2D.get(), {0, 15}, {22, 17});
-    skin = std::make_shared<Engine::Texture>(22, 17);
-    Engine::Log::Info("LoadCapeSkinFromGallery6432");
-    capeTexture = region;
-    Paint22x17TextureOnSkin(region);
-    LogSetColor0();
-    colorMaps = skin->GetPixels();
-    Engine::Log::Info("LoadCapeSkinFromGallery6432 111 ");
 }
 
 void Cape::AutoSave() { AutoSaveCallBack(PersistentDataPath()); }
