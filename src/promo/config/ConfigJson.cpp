@@ -223,7 +223,7 @@ void Fields(Visit&& visit, Record& r) {
     visit("iOSdata", r.iOSdata);
 }
 
-template <typename Visit, OneOf<CrossPromo::KvGame, CrossPromo::GameToPromote> Record>
+template <typename Visit, OneOf<CrossPromo::KvGame> Record>
 void Fields(Visit&& visit, Record& r) {
     visit("id", r.id);
     visit("name", r.name);
@@ -234,7 +234,7 @@ void Fields(Visit&& visit, Record& r) {
 
 // The seven strings and the game every feed asset starts with; a promoted asset adds its video.
 template <typename Visit,
-          OneOf<CrossPromo::AssetModel, CrossPromo::NimbraPromotedAsset, CrossPromo::KvPromotedAsset> Record>
+          OneOf<CrossPromo::AssetModel, CrossPromo::KvPromotedAsset> Record>
 void Fields(Visit&& visit, Record& r) {
     visit("id", r.id);
     visit("file_path", r.file_path);
@@ -293,10 +293,6 @@ namespace CrossPromo {
 
 void to_json(json& j, const KvGame& record) { Write(j, record); }
 void from_json(const json& j, KvGame& record) { ReadTop(j, record); }
-void to_json(json& j, const GameToPromote& record) { Write(j, record); }
-void from_json(const json& j, GameToPromote& record) { ReadTop(j, record); }
-void to_json(json& j, const NimbraPromotedAsset& record) { Write(j, record); }
-void from_json(const json& j, NimbraPromotedAsset& record) { ReadTop(j, record); }
 void to_json(json& j, const KvPromotedAsset& record) { Write(j, record); }
 void from_json(const json& j, KvPromotedAsset& record) { ReadTop(j, record); }
 void to_json(json& j, const AssetModel& record) { Write(j, record); }

@@ -41,10 +41,6 @@ namespace CrossPromo {
 
 void to_json(nlohmann::json& json, const KvGame& record);
 void from_json(const nlohmann::json& json, KvGame& record);
-void to_json(nlohmann::json& json, const GameToPromote& record);
-void from_json(const nlohmann::json& json, GameToPromote& record);
-void to_json(nlohmann::json& json, const NimbraPromotedAsset& record);
-void from_json(const nlohmann::json& json, NimbraPromotedAsset& record);
 void to_json(nlohmann::json& json, const KvPromotedAsset& record);
 void from_json(const nlohmann::json& json, KvPromotedAsset& record);
 void to_json(nlohmann::json& json, const AssetModel& record);

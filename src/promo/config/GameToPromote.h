@@ -1,18 +1,10 @@
 #pragma once
-// The promoted game of an asset model.
+// The promoted game of an asset model: the same record as a feed asset's game.
 
-#include <cstdint>
-#include <string>
+#include "promo/config/KvGame.h"
 
 namespace KorvelSdk::CrossPromo {
 
-class GameToPromote {
-public:
-    std::string id;
-    std::string name;
-    int64_t apple_id = 0;
-    std::string bundle_id;
-    std::string os_type;
-};
+using GameToPromote = KvGame;
 
 }  // namespace KorvelSdk::CrossPromo

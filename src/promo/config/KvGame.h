@@ -1,5 +1,5 @@
 #pragma once
-// The promoted game of a feed asset.
+// The promoted game of a feed asset (and of an asset model, as GameToPromote).
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// A promoted asset of the in-house feed, laid out like NimbraPromotedAsset.
+// A promoted asset of a feed: the video and its game (also NimbraPromotedAsset).
 
 #include <cstdint>
 #include <string>

@@ -1,25 +1,11 @@
 #pragma once
-// A promoted asset of the house feed; the backup interstitial is built from one.
+// A promoted asset of the house feed; the backup interstitial is built from one. The in-house
+// feed's assets have the same fields.
 
-#include <cstdint>
-#include <string>
-
-#include "promo/config/KvGame.h"
+#include "promo/config/KvPromotedAsset.h"
 
 namespace KorvelSdk::CrossPromo {
 
-class NimbraPromotedAsset {
-public:
-    std::string id;
-    std::string file_path;
-    std::string file_url;
-    std::string tracking_link;
-    std::string tracking_impression;
-    std::string cp_format;
-    std::string store_ios_url;
-    KvGame game;
-    std::string videoUrl;
-    int32_t videoIndex = 0;
-};
+using NimbraPromotedAsset = KvPromotedAsset;
 
 }  // namespace KorvelSdk::CrossPromo
