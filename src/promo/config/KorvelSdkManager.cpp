@@ -177,7 +177,7 @@ Engine::Task<bool> KorvelSdkManager::GetCrossPromoDataAsync() {
         Engine::Log::Error("configuration fetch from {} failed: {}", ConfigFileURL, response.error);
         co_return false;
     }
-    auto text = RegexUnescape(response.body);
+    auto text = ConfigTextFromServer(response.body);
     if (!text) {
         Engine::Log::Error("configuration fetch from {} failed: {}", ConfigFileURL, text.error().message);
         co_return false;
@@ -200,7 +200,7 @@ Engine::Task<> KorvelSdkManager::IEDirectLoadDataFromServer() {
         co_return;
     }
     Engine::Log::Info("data {}", response.body);
-    auto text = RegexUnescape(response.body);
+    auto text = ConfigTextFromServer(response.body);
     if (!text) {
         Engine::Log::Error("{}", text.error().message);
         co_return;
