@@ -1,11 +1,14 @@
 // What the start-up fetch keeps of the server's answer: a configuration whose strings carry JSON's
-// own escapes must reach the next start with the values the server meant.
+// own escapes must reach the next start with the values the server meant, and an answer that is
+// no configuration must leave the last good one in place.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/sandbox/Mediation.h"
 #include "promo/config/ConfigJson.h"
 #include "promo/config/KorvelSdkManager.h"
 #include "promo/config/RegexUnescape.h"
@@ -148,6 +152,7 @@ protected:
 
     Engine::Log::Capture log;
     RefusingPort probePort;
+    RefusingPort offline;
     LoopbackHttpServer server;
     TempFolder data;
     Engine::SettingsStore store = Engine::SettingsStore::OpenInMemory();
@@ -204,6 +209,84 @@ TEST_F(ConfigFetchTest, JsonEscapesInStringsReachTheNextStartAsTheServerMeantThe
             EXPECT_EQ(record().data[0].Aappstoreid, "https://play.google.com/store/apps/details?id=com.q.farm")
                 << c.name << form;
         }
+    }
+}
+
+// Bytes no text editor would write; the same on every run.
+std::string RandomBytes(size_t count) {
+    std::mt19937 generator(20240611);
+    std::string bytes;
+    for (size_t n = 0; n < count; ++n) bytes += char(generator() & 0xFF);
+    return bytes;
+}
+
+TEST_F(ConfigFetchTest, AnAnswerThatIsNoConfigurationKeepsTheLastGoodOne) {
+    const std::string lastGood = R"({"BundleId": "com.saved.app", "moreappurl": "https://quillet.example/more",
+        "AdmobBID": ["saved-banner"], "AdmobInID": ["saved-interstitial"], "ExtraURL": "line\nend"})";
+    const std::string good = ServedConfig("fine");
+    std::string unescapable = RandomBytes(2048);
+    std::erase(unescapable, '\\');
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"random bytes", RandomBytes(2048), "application/octet-stream"},
+        {"random bytes without a backslash", unescapable, "application/octet-stream"},
+        {"an HTML page",
+         "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>\n"
+         "<body><h1>Bad Gateway</h1><p>The proxy server received an invalid response.</p></body></html>\n",
+         "text/html"},
+        {"a JSON array", "[" + good + "]", "application/json"},
+        {"JSON null", "null", "application/json"},
+        {"truncated JSON", good.substr(0, good.size() / 2), "application/json"},
+        {"truncated escaped JSON", EscapedAsAWhole(good).substr(0, good.size() / 2), "application/json"},
+        {"nothing", "", "application/json"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store.DeleteAll().ok());
+        ASSERT_TRUE(store.SetString("DefaultConfig", lastGood).ok());
+        server.Route("/promo/config.json", 200, c.body, c.contentType);
+        options.settings.configUrl = server.Url("/promo/config.json");
+        int arrived = 0;
+        Create();
+        KorvelSdkManager::OnDataArrive(*runtime).Add([&] { ++arrived; });
+        log.Clear();
+        runtime->Step(kFrame);
+        ASSERT_TRUE(StepUntil([&] { return manager->setupTask().done(); })) << c.name;
+        EXPECT_EQ(store.GetString("DefaultConfig"), lastGood) << c.name;
+        EXPECT_TRUE(
+            log.Contains(Level::Error, "configuration fetch from " + server.Url("/promo/config.json") + " failed: "))
+            << c.name << "\n"
+            << log.Text();
+        // As after any failed fetch: nothing of the sequence after it runs.
+        EXPECT_FALSE(log.Contains("Load Completed")) << c.name;
+        EXPECT_FALSE(log.Contains("All Data arrives sucessfully")) << c.name;
+        EXPECT_FALSE(manager->isCrossPromoDataArrived) << c.name;
+        EXPECT_EQ(arrived, 0) << c.name;
+        EXPECT_FALSE(runtime->GetService<Engine::Sandbox::Mediation>().initialized()) << c.name;
+        EXPECT_FALSE(manager->videoTask().valid()) << c.name;
+        EXPECT_EQ(record().BundleId, "com.saved.app") << c.name;
+
+        // Applied at once: the record in use and the default text stay.
+        log.Clear();
+        DirectLoad();
+        EXPECT_EQ(log.Count(Level::Error), 1u) << c.name << "\n" << log.Text();
+        EXPECT_EQ(record().BundleId, "com.saved.app") << c.name;
+        EXPECT_EQ(record().AdmobBID, std::vector<std::string>{"saved-banner"}) << c.name;
+        EXPECT_EQ(manager->LastJSON, kLastJson) << c.name;
+
+        // The next start, offline, runs with the last good configuration.
+        options.settings.configUrl = offline.Url("/promo/config.json");
+        log.Clear();
+        Create();
+        EXPECT_FALSE(log.Contains("using the built-in values")) << c.name;
+        EXPECT_EQ(record().BundleId, "com.saved.app") << c.name;
+        EXPECT_EQ(record().moreappurl, "https://quillet.example/more") << c.name;
+        EXPECT_EQ(record().AdmobBID, std::vector<std::string>{"saved-banner"}) << c.name;
+        EXPECT_EQ(record().AdmobInID, std::vector<std::string>{"saved-interstitial"}) << c.name;
+        EXPECT_EQ(record().ExtraURL, "line\nend") << c.name;
     }
 }
 
