@@ -173,9 +173,14 @@ Engine::Task<bool> KorvelSdkManager::GetCrossPromoDataAsync() {
         Engine::Log::Error("configuration fetch from {} failed: {}", ConfigFileURL, response.error);
         co_return false;
     }
-    auto text = RegexUnescape(response.body);
+    auto text = ConfigTextFromServer(response.body);
     if (!text) {
         Engine::Log::Error("configuration fetch from {} failed: {}", ConfigFileURL, text.error().message);
+        co_return false;
+    }
+    // An error page or a cut-off answer must not replace the last good configuration.
+    if (!IsConfigObject(*text)) {
+        Engine::Log::Error("configuration fetch from {} failed: not a valid configuration", ConfigFileURL);
         co_return false;
     }
     auto saved = runtime().GetService<Engine::Platform>().prefs().SetString(kDefaultConfig, *text);
@@ -196,14 +201,14 @@ Engine::Task<> KorvelSdkManager::IEDirectLoadDataFromServer() {
         co_return;
     }
     Engine::Log::Info("data {}", response.body);
-    auto text = RegexUnescape(response.body);
+    auto text = ConfigTextFromServer(response.body);
     if (!text) {
         Engine::Log::Error("{}", text.error().message);
         co_return;
     }
-    LastJSON = *text;
-    // A broken text leaves the record in use alone.
-    if (auto parsed = ParseConfigText(LastJSON); parsed) {
+    // A broken text leaves the record in use alone, and the default text with it.
+    if (auto parsed = ParseConfigText(*text); parsed) {
+        LastJSON = std::move(text).value();
         ReplaceRecord(std::move(parsed).value());
     } else {
         Engine::Log::Error("{}; keeping the configuration in use", parsed.error().message);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <unicode/uchar.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/Utf8.h"
 
@@ -170,6 +171,17 @@ Engine::Result<std::string> RegexUnescape(std::string_view text) {
         at += length;
     }
     return out;
+}
+
+bool IsConfigObject(std::string_view text) {
+    // The same parse as ParseConfigText's, so that a kept text is one the next start can read.
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    return !parsed.is_discarded() && parsed.is_object();
+}
+
+Engine::Result<std::string> ConfigTextFromServer(std::string_view answer) {
+    if (IsConfigObject(answer)) return std::string(answer);
+    return RegexUnescape(answer);
 }
 
 }  // namespace KorvelSdk

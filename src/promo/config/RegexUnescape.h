@@ -20,4 +20,17 @@ namespace KorvelSdk {
 
 Engine::Result<std::string> RegexUnescape(std::string_view text);
 
+// Some configuration servers send the whole text escaped ({\"a\":1}), which RegexUnescape undoes.
+// A text that is already JSON carries JSON's own escapes in its strings (\" \\ \n \uXXXX ...),
+// which unescaping would turn into bare quotes, control characters or other values.
+
+// Whether the text is one ParseConfigText takes: JSON whose top level is an object. Unlike
+// ParseConfigText it reads no field and logs nothing.
+bool IsConfigObject(std::string_view text);
+
+// The configuration text of a server's answer: the answer as sent when it is already a
+// configuration object, otherwise the answer unescaped, which need not be one. An error when the
+// unescape fails.
+Engine::Result<std::string> ConfigTextFromServer(std::string_view answer);
+
 }  // namespace KorvelSdk
