@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <system_error>
 
 namespace Engine {
@@ -219,6 +220,26 @@ int RemoveLeftoverTemporaries(const std::filesystem::path& path) {
         if (std::filesystem::remove(entry.path(), error)) ++removed;
     }
     return removed;
+}
+
+Result<std::filesystem::path> SetFileAside(const std::filesystem::path& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
+    const std::string base = std::string(".corrupt-") + stamp;
+    std::filesystem::path aside;
+    std::error_code error;
+    for (int attempt = 0;; ++attempt) {
+        aside = path;
+        aside += attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) break;
+        if (attempt == 1000) return MakeError("no free name to keep the damaged file");
+    }
+    std::filesystem::rename(path, aside, error);
+    if (error) return MakeError("cannot move it to " + aside.string() + ": " + error.message());
+    return aside;
 }
 
 Result<void> CreateParentFolders(const std::filesystem::path& path) {

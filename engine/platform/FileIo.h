@@ -30,6 +30,10 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
 // that were killed mid-write (those of running processes stay). Returns how many went.
 int RemoveLeftoverTemporaries(const std::filesystem::path& path);
 
+// Moves a damaged file aside as "<name>.corrupt-<UTC time>" (with "-N" added when that name is
+// taken), so a fresh file can take its place and the old one stays for the user; the new path.
+Result<std::filesystem::path> SetFileAside(const std::filesystem::path& path);
+
 // Creates the folders above path that are missing.
 Result<void> CreateParentFolders(const std::filesystem::path& path);
 // The picture as a PNG, written atomically, its folder created if needed (screenshots, dumps).

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include "engine/core/Log.h"
+#include "engine/platform/FileIo.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -241,14 +242,6 @@ std::optional<OpenProblem> Connect(const std::string& target, bool inMemory, Con
     return std::nullopt;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &utc);
-    return text;
-}
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
     std::filesystem::path result = path;
@@ -256,29 +249,16 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return result;
 }
 
-// Moves a damaged file (and its log) aside under a name that does not overwrite an earlier copy.
+// Moves a damaged store (and its log) aside under a name that does not overwrite an earlier copy.
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path) {
-    const std::string base = ".corrupt-" + Timestamp();
-    std::filesystem::path aside;
+    auto aside = SetFileAside(path);
+    if (!aside) return aside;
     std::error_code error;
-    for (int attempt = 0;; ++attempt) {
-        aside = WithSuffix(path, attempt == 0 ? base : base + "-" + std::to_string(attempt));
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
-            break;
-        }
-        if (attempt == 1000) {
-            return MakeError("no free name to keep the damaged file");
-        }
-    }
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        return MakeError("cannot move it to " + aside.string() + ": " + error.message());
-    }
     // A stale log would otherwise be replayed into the fresh store.
     for (const char* companion : {"-wal", "-journal"}) {
         std::filesystem::path from = WithSuffix(path, companion);
         if (std::filesystem::exists(std::filesystem::symlink_status(from, error))) {
-            std::filesystem::rename(from, WithSuffix(aside, companion), error);
+            std::filesystem::rename(from, WithSuffix(*aside, companion), error);
         }
     }
     std::filesystem::remove(WithSuffix(path, "-shm"), error);

@@ -69,6 +69,9 @@ public:
     Engine::HandlerList<const std::string&> headerTextChanged;
     // Raised as an export runs; the scene design connects it to the dialogs and the rating prompt.
     Engine::HandlerList<ExportOutcome> exportReported;
+    // Raised when the saved design could not be restored: what is wrong with it (as a user reads
+    // it) and the name it was kept under.
+    Engine::HandlerList<const std::string&, const std::string&> autosaveSetAside;
 
     // --- model ---
     int LastMode() const;
@@ -132,13 +135,14 @@ protected:
     void SetHeaderText(const std::string& text);
     void LogSetColor0() const;
     std::filesystem::path PersistentDataPath() const;
+    // One load task: the file in the data folder decoded into *target, or target kept.
+    // `failure`, when given, receives why a file that is there could not be loaded.
+    Engine::Task<> LoadPersistentTexture(std::string fileName, TexturePtr* target, std::string firstLog,
+                                         std::string existLog, std::string* failure = nullptr);
 
 private:
     // The cape model shown and the elytra hidden, or the other way round.
     void ShowModel(bool cape);
-    // One load task: the file in the data folder decoded into *target, or target kept.
-    Engine::Task<> LoadPersistentTexture(std::string fileName, TexturePtr* target, std::string firstLog,
-                                         std::string existLog);
 };
 
 // "RGBA(0.231, 0.600, 0.847, 1.000)": how a colour appears in log lines.

@@ -69,6 +69,12 @@ void ConnectEditorEvents(Engine::Runtime& runtime, const EditorParts& parts) {
         });
         cape->exportReported.Add(
             [&runtime, view](ExportOutcome outcome) { ShowExportOutcome(runtime, view, outcome); });
+        cape->autosaveSetAside.Add([view](const std::string& problem, const std::string& keptAs) {
+            if (!view || !view->errorCanvas) return;
+            std::string info = "The saved design (autosave.png) " + problem + " and could not be opened.";
+            info += keptAs.empty() ? " It could not be moved aside." : " It was kept as " + keptAs + ".";
+            view->errorCanvas->ShowCustomError("Saved design damaged", info + " You start from the default design.");
+        });
     }
     if (Main::Controller::ColorController* color = parts.color) {
         color->colorPicker = ObjectOf(parts.colorPicker);

@@ -30,6 +30,7 @@
 #include "screens/MenuCanvas.h"
 #include "screens/SaveCharacterCanvas.h"
 #include "screens/ToastManager.h"
+#include "storage/PictureProblem.h"
 
 namespace Main::View {
 
@@ -312,6 +313,11 @@ void MasterCanvas::PickPicture(std::function<void(const std::shared_ptr<Engine::
             auto texture = Engine::ImageLoader::LoadImageAtPath(*path, kPickMaxSize);
             if (!texture) {
                 Engine::Log::Info("Couldn't load texture from {}", path->string());
+                // Nothing changes; the user learns which file and why.
+                if (ToastManager* toasts = ToastManager::Instance(self->runtime())) {
+                    toasts->ShowTost(path->filename().string() + " " +
+                                     PictureProblem(texture.error().message, path->string()));
+                }
                 return;
             }
             accept(*texture);

@@ -12,6 +12,7 @@
 #include "engine/platform/FileIo.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TextureRequest.h"
+#include "storage/PictureProblem.h"
 
 namespace Main::View {
 
@@ -36,6 +37,14 @@ bool WritePicture(const Engine::Texture& texture, const fs::path& path) {
         return false;
     }
     return true;
+}
+
+// Why a picture that decoded cannot hold the design of `mode`; empty when it can.
+std::string SizeProblem(const Engine::Texture& picture, int mode) {
+    auto is = [&](int w, int h) { return picture.width() == w && picture.height() == h; };
+    bool fits = mode == 3 ? is(64, 32) || is(24, 22) : mode == 0 || mode == 1 ? is(22, 17) || is(64, 32) : true;
+    if (fits) return "";
+    return "has a size no layout uses (" + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + ")";
 }
 
 // The files this model writes; a kill mid-write can leave a temporary sibling of each.
@@ -77,6 +86,19 @@ void Cape::SaveImageOnPersistentDataPathFromResource(const std::string& resource
     if (WritePicture(*texture, path)) Engine::Log::Info("Image saved at: {}", path.string());
 }
 
+void CapeStorage::SetAsideAutosave(const fs::path& path, const std::string& problem) {
+    auto aside = Engine::SetFileAside(path);
+    if (!aside) {
+        // It stays where it is (the autosave most likely cannot write there either); the user is
+        // told all the same.
+        Engine::Log::Error("cannot keep the damaged {} aside: {}", path.string(), aside.error().message);
+        autosaveSetAside.Raise(problem, "");
+        return;
+    }
+    Engine::Log::Error("{} {}; kept as {}", path.string(), problem, aside->string());
+    autosaveSetAside.Raise(problem, aside->filename().string());
+}
+
 void CapeStorage::SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName) {
     fs::path folder = PersistentDataPath();
     if (fileName.empty() || !resource || folder.empty()) return;
@@ -95,7 +117,7 @@ void Cape::ReplaceTextureInPersistentDataPath(const std::string& fileName, const
 }
 
 Engine::Task<> Cape::LoadPersistentTexture(std::string fileName, TexturePtr* target, std::string firstLog,
-                                           std::string existLog) {
+                                           std::string existLog, std::string* failure) {
     fs::path path = PersistentDataPath() / fileName;
     if (!firstLog.empty()) Engine::Log::Error("{}{}", firstLog, path.string());
     if (PersistentDataPath().empty() || !FileExists(path)) {
@@ -106,6 +128,7 @@ Engine::Task<> Cape::LoadPersistentTexture(std::string fileName, TexturePtr* tar
     Engine::TextureResult result = co_await Engine::TextureRequest::Get(runtime(), "file://" + path.string());
     if (!result) {
         Engine::Log::Error("Failed to load texture: {}", result.error().message);
+        if (failure) *failure = PictureProblem(result.error().message, path.string());
         co_return;
     }
     *target = *result;
@@ -140,23 +163,34 @@ Engine::Task<> Cape::LoadAutoSavedTexture(std::string textureFileName) {
 
 Engine::Task<> CapeStorage::InitDefaultSkin() {
     fs::path folder = PersistentDataPath();
+    bool restoring = false;
     if (!folder.empty() && FileExists(folder / "autosave.png")) {
-        co_await LoadAutoSavedTexture("autosave.png");
+        std::string failure;
+        co_await LoadPersistentTexture("autosave.png", &AutoSavedTexture, "", "File gload  Exist", &failure);
         Engine::Log::Info("Do Auto Load");
-        if (!AutoSavedTexture) co_return;
         int mode = LastMode();
-        if (mode == 0 || mode == 1) {
-            LoadSkinWithTexture(AutoSavedTexture);
-        } else if (mode == 3) {
-            LoadElytraWithTexture(AutoSavedTexture);
+        if (AutoSavedTexture && failure.empty()) failure = SizeProblem(*AutoSavedTexture, mode);
+        if (failure.empty() && AutoSavedTexture) {
+            if (mode == 0 || mode == 1) {
+                LoadSkinWithTexture(AutoSavedTexture);
+            } else if (mode == 3) {
+                LoadElytraWithTexture(AutoSavedTexture);
+            }
+            co_return;
         }
-        co_return;
+        // A design that cannot be read is kept aside, never overwritten by the next autosave;
+        // the editor starts from the layout's default, as when there is no file.
+        AutoSavedTexture = nullptr;
+        if (!failure.empty()) SetAsideAutosave(folder / "autosave.png", failure);
+        restoring = true;
     }
     int mode = LastMode();
     if (mode == 0) {
         SetHeaderText("cape 22x17");
         skin = std::make_shared<Engine::Texture>(22, 17);
         LoadDefaultCapeSkin();
+        // After a load the tiles are built already: they take the default now.
+        if (restoring) TempLoadCape();
     } else if (mode == 3) {
         SetHeaderText("Elytra 64x32");
         skin = std::make_shared<Engine::Texture>(24, 22);

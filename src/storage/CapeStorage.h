@@ -13,6 +13,10 @@ public:
     Engine::Task<> InitDefaultSkin() override;
     void SaveTexureOnPersistentDataPath(const TexturePtr& resource, const std::string& fileName) override;
 
+private:
+    // Moves the unreadable autosave aside and tells the user.
+    void SetAsideAutosave(const std::filesystem::path& path, const std::string& problem);
+
 protected:
     // Clears what a kill left of the files, copies the export templates and loads them.
     void Start() override;

@@ -11,6 +11,9 @@
 #include "engine/gfx/ImageCodec.h"
 #include "engine/platform/FileIo.h"
 #include "engine/ui/Text.h"
+#include "core/RootView.h"
+#include "engine/core/SceneObject.h"
+#include "screens/ErrorCanvas.h"
 #include "screens/MasterCanvas.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +126,14 @@ void WriteFile(const fs::path& path, const std::string& content) {
     auto written = Engine::WriteFileAtomic(path, content);
     ASSERT_TRUE(written.ok()) << path << ": " << written.error().message;
 }
+
+std::string ReadBytes(const fs::path& path) {
+    auto bytes = Engine::ReadFile(path, 1u << 24);
+    EXPECT_TRUE(bytes.ok()) << path;
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+bool Visible(const Engine::SceneObject* object) { return object && object->activeSelf(); }
 
 std::string PngOf(const Engine::Texture& picture) {
     auto png = picture.EncodeToPNG();
@@ -257,7 +268,7 @@ TEST(CapeStorage, StartRestoresTheAutosaveOrLoadsTheDefaultForTheLastMode) {
         {3, Saved::Elytra, Shows::SavedElytra}, {2, Saved::Cape, Shows::Nothing},
         {0, Saved::None, Shows::CatalogueCape}, {3, Saved::None, Shows::DefaultElytra},
         {1, Saved::None, Shows::Nothing},       {2, Saved::None, Shows::Nothing},
-        {0, Saved::Garbage, Shows::Nothing},    {3, Saved::Garbage, Shows::Nothing},
+        {0, Saved::Garbage, Shows::CatalogueCape}, {3, Saved::Garbage, Shows::DefaultElytra},
     };
     constexpr int kCatalogueCape = 5;
     TexturePtr catalogueCape = BuiltIn("catalogue/" + std::to_string(kCatalogueCape));
@@ -317,6 +328,47 @@ TEST(CapeStorage, StartRestoresTheAutosaveOrLoadsTheDefaultForTheLastMode) {
                 ExpectTiles(c.lastMode == 3 ? elytraParts : capeParts, clear, "shown model");
                 break;
         }
+    }
+}
+
+// A saved design that cannot be restored is kept aside and the user is told; the editor starts
+// from the default, and the next autosave writes a fresh file beside the kept one.
+TEST(CapeStorage, AnUnreadableAutosaveIsKeptAsideAndNeverOverwritten) {
+    Engine::Texture wrongSize(10, 10);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {"garbage", "not a picture at all", "is not a picture"},
+        {"truncated", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "is damaged"},
+        {"over the limits", ReadBytes(fs::path(DORVANE_TEST_DATA_DIR) / "huge_dims.png"), "is too large"},
+        {"a size no layout uses", PngOf(wrongSize), "has a size no layout uses (10x10)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorFixture editor;
+        const fs::path file = editor.dataFolder() / "autosave.png";
+        WriteFile(file, c.bytes);
+        editor.Build(4);
+
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(editor.dataFolder())) {
+            if (entry.path().filename().string().starts_with("autosave.png.corrupt-")) kept.push_back(entry.path());
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), c.bytes);
+
+        Main::View::ErrorCanvas& dialog = *editor.parts().view->errorCanvas;
+        ASSERT_TRUE(Visible(&dialog.gameObject()));
+        EXPECT_EQ(dialog.title->text, "Saved design damaged");
+        EXPECT_NE(dialog.info->text.find(c.problem), std::string::npos) << dialog.info->text;
+        EXPECT_NE(dialog.info->text.find(kept[0].filename().string()), std::string::npos) << dialog.info->text;
+        EXPECT_EQ(Header(editor), "cape 22x17") << "the default cape";
+
+        editor.RunFor(1.5f);
+        EXPECT_EQ(ReadPicture(file).width, 22) << "a fresh autosave of the default design";
+        EXPECT_EQ(ReadBytes(kept[0]), c.bytes) << "the kept file is left alone";
     }
 }
 

@@ -177,6 +177,30 @@ TEST_F(MainScreenTest, ACancelledOrUndecodablePickChangesNothing) {
     EXPECT_TRUE(log.Contains("Couldn't load texture from " + broken.string()));
 }
 
+TEST_F(MainScreenTest, AFailedImportNamesTheFileAndWhyInAToast) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"notes.png", "just some text", "is not a picture"},
+        {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "is damaged"},
+        {"nothing.png", "", "is empty"},
+        {"huge.png", *Engine::ReadTextFile(std::filesystem::path(DORVANE_TEST_DATA_DIR) / "huge_dims.png", 1 << 20),
+         "is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path file = editor.gallery.Write(c.name, c.bytes);
+        Import("MasterCanvas.OnclickCapePickFromGalleryButton", 0, file);
+        EXPECT_EQ(editor.cape().CurrentResolution, CapeResolution::C2217);
+        ToastManager& toasts = *editor.parts().toastManager;
+        ASSERT_FALSE(toasts.tostParent->children().empty());
+        Engine::Transform* last = toasts.tostParent->children().back();
+        EXPECT_EQ(last->gameObject().GetComponentInChildren<Engine::Text>()->text, std::string(c.name) + " " + c.reason);
+    }
+}
+
 TEST_F(MainScreenTest, NewLayoutsRunWhetherOrNotTheForcedAdWasShown) {
     RefusingPort probe;
     Scenes::AdOptions ads;

@@ -85,7 +85,8 @@ public:
 
     // The start-up sequence, started once when the manager starts.
     Engine::Task<> SetupServerFile();
-    // Fetches, unescapes and saves the configuration text; false when the fetch failed.
+    // Fetches the configuration text and saves it (unescaped where the text as sent is no
+    // configuration); false when the fetch failed or the answer is no configuration.
     Engine::Task<bool> GetCrossPromoDataAsync();
     // Fetches the text and applies it at once. Nothing in the app starts it.
     Engine::Task<> IEDirectLoadDataFromServer();
