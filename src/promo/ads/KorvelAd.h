@@ -38,6 +38,8 @@ public:
     using HouseTemplate = std::function<Engine::SceneObject*(Engine::Runtime&)>;
     using AfterInterstitialFunction = std::function<void()>;  // nothing uses it
 
+    // --- the instance and the screens' gate ---
+
     // The first orchestrator of the runtime; nullptr when none lives.
     static KorvelAd* Instance(Engine::Runtime& runtime);
     // When the last network interstitial was shown, on the app clock; shared by every orchestrator
@@ -49,6 +51,8 @@ public:
     // without an orchestrator, the callback at once with false (nothing could be shown).
     enum class Gate { Timer, Forced };
     static void Pass(Engine::Runtime& runtime, Gate gate, Callback onComplete = {});
+
+    // --- authored values and the flows' state ---
 
     int32_t triggeredAdRetryCounter = 0;  // nothing reads it
     bool testMode = false;                // authored: no ad is shown, every flow ends with true
@@ -70,14 +74,25 @@ public:
     // Uniform from 0 to 1, both included; picks between the two sources when both can show.
     std::function<double()> random;
 
+    // --- set-up and banners ---
+
     void Setup();
     void ShowBannerAd();
     void HideBannerAd();
+    // Also from the ad network adapter's events.
+    void HideAdLoader();
+
+    // --- the two sources: loading, and what each can show ---
+
     void LoadInterstitialAd(float delay);
     void LoadInterstitialAd();
     void ShowInterstitial();
     bool ISIntrestitialReadyToShow(bool ForceShow);
     bool IsAdmobIntrestitialAdAvailable(bool ForceShow);
+    bool IsAdmobRewardAdAvailable();
+    bool IsISRewardAdAvailable();
+
+    // --- the interstitial and rewarded flows ---
 
     void ShowInterstitialTimer(Callback onComplete = {});
     void ShowForceInterstitial(Callback onComplete = {});
@@ -86,9 +101,15 @@ public:
     void OnCloseKvIntrestitial();
 
     void ShowRewardVideo(Callback onComplete = {});
-    bool IsAdmobRewardAdAvailable();
-    bool IsISRewardAdAvailable();
     void GiveRewardToUser();
+
+    // The end of the running interstitial flow, from the ad network adapter's events: the loader
+    // hidden, the flag cleared, the stored callback called with the result and forgotten.
+    void EndInterstitialFlow(bool result);
+    // The same for the rewarded flow.
+    void EndRewardFlow(bool result);
+
+    // --- examples ---
 
     void ExampleShowIntrestitialWithCallback();
     void ExampleShowIntrestitialWithLoaderCallback();
@@ -96,7 +117,8 @@ public:
     void ExampleShowReward();
     void ExampleShowRewardAssign(bool isrewarded);
 
-    // The mediation SDK's events.
+    // --- the mediation SDK's events ---
+
     void RewardedVideoAdOpenedEvent() override;
     void RewardedVideoAdClosedEvent() override;
     void RewardedVideoOnAdAvailable() override;
@@ -122,13 +144,6 @@ public:
     void RewardedVideoAdStartedEvent();
     void RewardedVideoAdEndedEvent();
 
-    // The end of the running interstitial flow, from the ad network adapter's events: the loader
-    // hidden, the flag cleared, the stored callback called with the result and forgotten.
-    void EndInterstitialFlow(bool result);
-    // The same for the rewarded flow.
-    void EndRewardFlow(bool result);
-    void HideAdLoader();
-
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -138,7 +153,10 @@ private:
     const KvCrossPromoAssetRoot& config() const;
     Engine::Sandbox::Mediation& mediation() const;
     double now() const;
+    double DrawRandom();
     void ShowAdLoader();
+
+    // The flows' steps.
     // Starts an interstitial flow with the ad loader up; false when the request is dropped (a flow
     // runs) or the flow has already ended (test mode).
     bool BeginInterstitialFlow(Callback onComplete);
@@ -155,7 +173,6 @@ private:
     void ShowHouseInterstitial();
     // One try of the retrying flow, while its flow is running.
     void TryForceInterstitialWithLoader(int32_t triesLeft);
-    double DrawRandom();
 
     bool subscribed = false;
     std::mt19937 randomEngine{std::random_device{}()};

@@ -244,7 +244,7 @@ Engine::Task<> KorvelSdkManager::WalkCache(const CacheWalk& walk) {
         for (size_t item = 0; CacheItem(walk, app, item, generation) != nullptr; ++item) {
             co_await CacheEntry(walk, app, item, generation);
             if (generation != recordGeneration) {
-                Engine::Log::Error("the configuration was replaced; the cache walk stops");
+                Engine::Log::Info("the configuration was replaced; the cache walk stops");
                 co_return;
             }
         }
