@@ -301,7 +301,7 @@ TEST(EndToEnd, AutosaveSurvivesAKillAtAnyMoment) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMs(50, 600);
     int withAutosave = 0;
-    for (int run = 0; run < 10; ++run) {
+    for (int run = 0; run < 20; ++run) {
         int delay = delayMs(random);
         SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
         {
@@ -321,6 +321,10 @@ TEST(EndToEnd, AutosaveSurvivesAKillAtAnyMoment) {
     }
     // Without any autosave written the runs above would have shown nothing.
     EXPECT_GT(withAutosave, 0);
+    // A start keeps an unreadable autosave aside: none may have been found at any start.
+    for (const auto& entry : fs::directory_iterator(work.Path() / "data")) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("autosave.png.corrupt-")) << entry.path();
+    }
 }
 
 TEST(EndToEnd, ScriptExportsThePaintedCapeToTheGalleryAndIntoTheGame) {
