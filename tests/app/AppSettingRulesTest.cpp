@@ -60,7 +60,8 @@ TEST(AppSettingRules, TheChosenRanges) {
     };
     auto described = settings.Describe();
     for (const auto& [key, allowed] : expected) {
-        auto item = std::find_if(described.begin(), described.end(), [&](const auto& d) { return d.key == key; });
+        const std::string wanted = key;
+        auto item = std::find_if(described.begin(), described.end(), [&](const auto& d) { return d.key == wanted; });
         ASSERT_NE(item, described.end()) << key;
         EXPECT_EQ(item->allowed, allowed) << key;
     }
