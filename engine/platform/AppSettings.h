@@ -1,7 +1,8 @@
 #pragma once
-// The app's configuration: every setting is declared with a default and a description, then
-// overridden by a JSON settings file and by the command line, in that order of precedence
-// (defaults < settings file < command line, whatever order the layers are applied in).
+// The app's configuration: every setting is declared with a default, a description and the rule
+// of what it takes (SettingRule), then overridden by a JSON settings file and by the command line,
+// in that order of precedence (defaults < settings file < command line, whatever order the layers
+// are applied in).
 
 #include <cstdint>
 #include <filesystem>
