@@ -14,11 +14,13 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     settings.Declare(
         "externalStorage", std::string(),
         "where the game's folder games/com.mojang/minecraftpe is looked for; empty: $XDG_DATA_HOME/mcpelauncher");
-    settings.Declare("logLevel", std::string("info"), "info, error or off");
+    settings.Declare("logLevel", std::string("info"), "info, error or off",
+                     Engine::SettingRule::OneOf({"info", "error", "off"}));
     settings.Declare("debugLogging", true, "when false, the app writes no log output at all");
     settings.Declare("vsync", true, "wait for the display's refresh between frames");
     settings.Declare("internetReachability", std::string("auto"),
-                     "what the no-connection check sees: auto (the network interfaces), online or offline");
+                     "what the no-connection check sees: auto (the network interfaces), online or offline",
+                     Engine::SettingRule::OneOf({"auto", "online", "offline"}));
     KorvelSdk::DeclareSdkSettings(settings);
     KorvelSdk::DeclareAdSettings(settings);
     Engine::Sandbox::DeclareAdSandboxSettings(settings);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "engine/core/OperationRegistry.h"
@@ -81,10 +82,23 @@ struct Syntax {
 
 Error Usage(std::string_view usage) { return MakeError("usage: " + std::string(usage)); }
 
+// "1e+06" rather than "1000000.000000".
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 Result<glm::vec2> Point(const Arguments& args, size_t first) {
     for (size_t k = first; k < first + 2; ++k) {
-        if (!ParseNumber<float>(args.words[k])) {
+        auto value = ParseNumber<float>(args.words[k]);
+        if (!value) {
             return MakeError(std::string(args.command) + " needs pixel coordinates, got " + Quoted(args.words[k]));
+        }
+        if (std::fabs(*value) > kMaxScriptCoordinate) {
+            return MakeError(std::string(args.command) + " needs pixel coordinates from -" +
+                             NumberText(kMaxScriptCoordinate) + " to " + NumberText(kMaxScriptCoordinate) + ", got " +
+                             Quoted(args.words[k]));
         }
     }
     return glm::vec2(*ParseNumber<float>(args.words[first]), *ParseNumber<float>(args.words[first + 1]));
@@ -118,6 +132,10 @@ Parsed ParseWait(const Arguments& args, std::string_view usage) {
     auto seconds = ParseNumber<double>(args.words[0]);
     if (!seconds || *seconds < 0.0) {
         return MakeError("wait needs a number of seconds >= 0, got " + Quoted(args.words[0]));
+    }
+    if (*seconds > kMaxScriptSeconds) {
+        return MakeError("wait needs at most " + NumberText(kMaxScriptSeconds) + " seconds, got " +
+                         Quoted(args.words[0]));
     }
     return ScriptAction(Command::Wait{*seconds});
 }
@@ -158,6 +176,10 @@ Parsed ParseDrag(const Arguments& args, std::string_view usage) {
         if (!steps || *steps < 1) {
             return MakeError("drag needs a whole number of steps >= 1, got " + Quoted(args.words[4]));
         }
+        if (*steps > kMaxDragSteps) {
+            return MakeError("drag needs at most " + std::to_string(kMaxDragSteps) + " steps, got " +
+                             Quoted(args.words[4]));
+        }
         drag.steps = *steps;
     }
     return ScriptAction(drag);
@@ -167,6 +189,10 @@ Parsed ParseScroll(const Arguments& args, std::string_view usage) {
     if (args.words.size() != 1) return Usage(usage);
     auto notches = ParseNumber<float>(args.words[0]);
     if (!notches) return MakeError("scroll needs a number of notches, got " + Quoted(args.words[0]));
+    if (std::fabs(*notches) > kMaxScrollNotches) {
+        return MakeError("scroll needs at most " + NumberText(kMaxScrollNotches) + " notches either way, got " +
+                         Quoted(args.words[0]));
+    }
     return ScriptAction(Command::Scroll{*notches});
 }
 
@@ -183,6 +209,10 @@ Parsed ParseWaitForWidget(const Arguments& args, std::string_view usage) {
         auto seconds = ParseNumber<double>(args.words[1]);
         if (!seconds || *seconds <= 0.0) {
             return MakeError("wait-for-widget needs a number of seconds > 0, got " + Quoted(args.words[1]));
+        }
+        if (*seconds > kMaxScriptSeconds) {
+            return MakeError("wait-for-widget needs at most " + NumberText(kMaxScriptSeconds) + " seconds, got " +
+                             Quoted(args.words[1]));
         }
         wait.seconds = *seconds;
     }
@@ -306,7 +336,10 @@ Result<Script> ParseScript(std::string_view text, std::string name) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         size_t first = line.find_first_not_of(kBlanks);
         if (first == std::string_view::npos || line[first] == '#') continue;
-        auto action = ParseLine(line.substr(first));
+        // Paths and texts go on to C strings, which a NUL byte would cut short.
+        auto action = line.find('\0') == std::string_view::npos
+                          ? ParseLine(line.substr(first))
+                          : Parsed(MakeError("a NUL byte at column " + std::to_string(line.find('\0') + 1)));
         if (!action) return MakeError(script.name + ":" + std::to_string(lineNumber) + ": " + action.error().message);
         script.commands.push_back({lineNumber, std::move(*action)});
     }

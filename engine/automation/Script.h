@@ -27,7 +27,8 @@
 //   quit                          stop the app
 //
 // The whole script is parsed before anything runs, so a typo on the last line costs no run.
-// Every error reads "FILE:LINE: message".
+// Every error reads "FILE:LINE: message". A command line may not hold a NUL byte (it would cut a
+// path short), and numbers are bounded (kMaxScriptSeconds and the others below).
 
 #include <cstddef>
 #include <filesystem>
@@ -147,6 +148,13 @@ struct Script {
 };
 
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
+
+// Bounds of a script's numbers, so that a slip of the keyboard cannot make a wait that never ends
+// or a point far outside any window (frame counts are bounded by int).
+inline constexpr double kMaxScriptSeconds = 24.0 * 3600.0;  // wait, wait-for-widget
+inline constexpr float kMaxScriptCoordinate = 65536.0f;     // either way; windows are at most 16384 wide
+inline constexpr int kMaxDragSteps = 100000;
+inline constexpr float kMaxScrollNotches = 1000.0f;  // either way
 
 // The first error found, as "name:LINE: message".
 Result<Script> ParseScript(std::string_view text, std::string name);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/platform/FileIo.h"
+#include "engine/platform/JsonNesting.h"
 
 namespace Engine {
 namespace {
@@ -48,9 +49,9 @@ const char* JsonTypeName(const Json& value) {
     return value.type_name();
 }
 
-// The file's value for a setting declared like `declared`, if it has that type. An integer is
-// accepted for a double; nothing else is converted.
-std::optional<SettingValue> FromJson(const Json& value, const SettingValue& declared) {
+// The file's value for a setting declared like `declared`, or why it is none ("should be int, not
+// a string"). An integer is accepted for a double; nothing else is converted.
+Result<SettingValue> FromJson(const Json& value, const SettingValue& declared) {
     switch (declared.index()) {
         case 0:
             if (value.is_boolean()) {
@@ -60,10 +61,12 @@ std::optional<SettingValue> FromJson(const Json& value, const SettingValue& decl
         case 1:
             if (value.is_number_unsigned()) {
                 auto number = value.get<std::uint64_t>();
-                if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                    return SettingValue(static_cast<std::int64_t>(number));
+                if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                    return MakeError("is out of range");
                 }
-            } else if (value.is_number_integer()) {
+                return SettingValue(static_cast<std::int64_t>(number));
+            }
+            if (value.is_number_integer()) {
                 return SettingValue(value.get<std::int64_t>());
             }
             break;
@@ -78,7 +81,53 @@ std::optional<SettingValue> FromJson(const Json& value, const SettingValue& decl
             }
             break;
     }
-    return std::nullopt;
+    return MakeError(std::string("should be ") + TypeName(declared) + ", not " + JsonTypeName(value));
+}
+
+// A value as messages quote it: long ones are cut (at a character boundary) so that the message
+// stays a line.
+std::string Excerpt(std::string text) {
+    constexpr std::size_t kMax = 60;
+    if (text.size() <= kMax) {
+        return text;
+    }
+    std::size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    text.resize(cut);
+    return text + "...";
+}
+
+// Command-line text as messages quote it. Built by appends: GCC 12's -Wrestrict misfires on the
+// operator+ chain.
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted.append(Excerpt(std::string(text))).append(1, '\'');
+    return quoted;
+}
+
+// "setting 'k' = 5 is out of range; allowed: a number from 0 to 1"; valueText as Excerpt leaves it.
+std::string Refused(std::string_view key, const std::string& valueText, const std::string& reason,
+                    const SettingRule& rule) {
+    std::string message = "setting '" + std::string(key) + "' = " + valueText + " " + reason;
+    if (!rule.Allowed().empty()) {
+        message += "; allowed: " + rule.Allowed();
+    }
+    return message;
+}
+
+// What a settings file's value gives a setting declared with `declared` and `rule`.
+Result<SettingValue> Accepted(std::string_view key, const SettingValue& declared, const SettingRule& rule,
+                              const Json& value) {
+    auto typed = FromJson(value, declared);
+    std::optional<std::string> refusal =
+        typed ? rule.Refusal(*typed) : std::optional<std::string>(typed.error().message);
+    if (!refusal) {
+        return typed;
+    }
+    return MakeError(
+        Refused(key, Excerpt(value.dump(-1, ' ', false, Json::error_handler_t::replace)), *refusal, rule));
 }
 
 // from_chars takes no leading '+', which people type on command lines.
@@ -138,13 +187,10 @@ const char* SourceName(SettingSource source) {
     }
 }
 
-// Line and column (1-based) of the byte nlohmann reports; it counts the failing byte as read.
-std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t bytesRead) {
-    std::size_t offset = std::min(bytesRead == 0 ? 0 : bytesRead - 1, text.size());
-    std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
-    std::size_t lineStart = text.rfind('\n', offset == 0 ? std::string_view::npos : offset - 1);
-    lineStart = (lineStart == std::string_view::npos || offset == 0) ? 0 : lineStart + 1;
-    return {line, offset - lineStart + 1};
+// "origin:line:column: " of a byte offset.
+std::string Where(std::string_view origin, std::string_view text, std::size_t offset) {
+    TextPosition at = PositionInText(text, offset);
+    return std::string(origin) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
 }
 
 }  // namespace
@@ -169,7 +215,7 @@ AppSettings::Entry* AppSettings::Find(std::string_view key) {
     return found == index.end() ? nullptr : &entries[found->second];
 }
 
-void AppSettings::Declare(std::string key, SettingValue defaultValue, std::string description) {
+void AppSettings::Declare(std::string key, SettingValue defaultValue, std::string description, SettingRule rule) {
     if (key.empty()) {
         Log::Error("setting declared without a key");
         return;
@@ -178,14 +224,21 @@ void AppSettings::Declare(std::string key, SettingValue defaultValue, std::strin
         Log::Error("setting '{}' declared twice; keeping the first declaration", key);
         return;
     }
-    Entry entry{key, std::move(defaultValue), std::nullopt, std::nullopt, std::move(description)};
+    if (!rule.Fits(defaultValue)) {
+        Log::Error("setting '{}': its rule does not fit a {} setting; declared without it", key,
+                   TypeName(defaultValue));
+        rule = SettingRule();
+    } else if (auto refusal = rule.Refusal(defaultValue)) {
+        Log::Error("{} (the declared default)", Refused(key, Excerpt(ToJsonText(defaultValue)), *refusal, rule));
+    }
+    Entry entry{key, std::move(defaultValue), std::nullopt, std::nullopt, std::move(description), std::move(rule)};
     if (auto pending = undeclared.find(key); pending != undeclared.end()) {
-        Json value = Json::parse(pending->second, nullptr, false);
-        if (auto typed = FromJson(value, entry.defaultValue)) {
-            entry.fileValue = std::move(typed);
+        auto accepted =
+            Accepted(key, entry.defaultValue, entry.rule, Json::parse(pending->second, nullptr, false, false));
+        if (accepted) {
+            entry.fileValue = std::move(accepted).value();
         } else {
-            Log::Error("setting '{}' in the settings file should be {}, not {}; using the default", key,
-                       TypeName(entry.defaultValue), JsonTypeName(value));
+            Log::Error("settings file: {}; using the default", accepted.error().message);
         }
         undeclared.erase(pending);
     }
@@ -204,39 +257,52 @@ Result<void> AppSettings::LoadFile(const std::filesystem::path& path) {
 }
 
 Result<void> AppSettings::LoadText(std::string_view text, std::string_view origin) {
-    const std::string path(origin);
+    // Checked before parsing: past this depth the document would overflow the stack when printed.
+    if (auto deep = FindTooDeepJson(text, kMaxJsonDepth, true)) {
+        return MakeError(Where(origin, text, *deep) + "nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
+    }
     Json document;
     try {
         document = Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& error) {
-        auto [line, column] = LineAndColumn(text, error.byte);
+        // nlohmann counts the failing byte as read.
+        std::size_t offset = error.byte == 0 ? 0 : error.byte - 1;
         // nlohmann's text reads "[json.exception...] parse error at line L, column C: <reason>".
         std::string reason = error.what();
         if (auto colon = reason.find(": "); colon != std::string::npos) {
             reason = reason.substr(colon + 2);
         }
-        return MakeError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason);
+        return MakeError(Where(origin, text, offset) + reason);
     } catch (const Json::exception& error) {
-        return MakeError(path + ": " + error.what());
+        return MakeError(std::string(origin) + ": " + error.what());
     }
     if (!document.is_object()) {
-        return MakeError(path + ": the settings file must hold a JSON object, not " +
+        return MakeError(std::string(origin) + ": the settings file must hold a JSON object, not " +
                          std::string(JsonTypeName(document)));
     }
 
+    // Every value is checked before any is taken, so that a file with a mistake changes nothing.
+    std::vector<std::pair<Entry*, SettingValue>> values;
+    std::vector<std::pair<std::string, std::string>> unknown;
     for (const auto& [key, value] : document.items()) {
         Entry* entry = Find(key);
         if (entry == nullptr) {
-            Log::Info("{}: unknown setting '{}' (kept, but nothing uses it)", path, key);
-            undeclared[key] = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+            unknown.emplace_back(key, value.dump(-1, ' ', false, Json::error_handler_t::replace));
             continue;
         }
-        if (auto typed = FromJson(value, entry->defaultValue)) {
-            entry->fileValue = std::move(typed);
-        } else {
-            Log::Error("{}: setting '{}' should be {}, not {}; ignoring it", path, key, TypeName(entry->defaultValue),
-                       JsonTypeName(value));
+        auto accepted = Accepted(key, entry->defaultValue, entry->rule, value);
+        if (!accepted) {
+            return MakeError(std::string(origin) + ": " + accepted.error().message);
         }
+        values.emplace_back(entry, std::move(accepted).value());
+    }
+    for (auto& [entry, value] : values) {
+        entry->fileValue = std::move(value);
+    }
+    for (auto& [key, value] : unknown) {
+        Log::Info("{}: unknown setting '{}' (kept, but nothing uses it)", origin, key);
+        undeclared[key] = std::move(value);
     }
     return {};
 }
@@ -248,8 +314,15 @@ Result<void> AppSettings::Set(std::string_view key, std::string_view text) {
     }
     auto value = ParseText(text, entry->defaultValue);
     if (!value) {
-        return MakeError("setting '" + std::string(key) + "' expects " + TypeName(entry->defaultValue) + ", got '" +
-                         std::string(text) + "'");
+        std::string message = "setting '" + std::string(key) + "' expects " + TypeName(entry->defaultValue) +
+                              ", got " + Quoted(text);
+        if (!entry->rule.Allowed().empty()) {
+            message += "; allowed: " + entry->rule.Allowed();
+        }
+        return MakeError(message);
+    }
+    if (auto refusal = entry->rule.Refusal(*value)) {
+        return MakeError(Refused(key, Quoted(text), *refusal, entry->rule));
     }
     entry->commandLineValue = std::move(value);
     return {};
@@ -318,7 +391,8 @@ std::vector<SettingDescription> AppSettings::Describe() const {
     result.reserve(entries.size());
     for (const Entry& entry : entries) {
         result.push_back(SettingDescription{entry.key, TypeName(entry.defaultValue), ToJsonText(entry.defaultValue),
-                                            ToJsonText(entry.Current()), entry.description, Source(entry.key)});
+                                            ToJsonText(entry.Current()), entry.description, entry.rule.Allowed(),
+                                            Source(entry.key)});
     }
     return result;
 }
@@ -331,6 +405,9 @@ std::string AppSettings::DescribeText() const {
             text += " = " + item.currentValue + " from the " + SourceName(item.source);
         }
         text += "\n    " + item.description + "\n";
+        if (!item.allowed.empty()) {
+            text += "    allowed: " + item.allowed + "\n";
+        }
     }
     return text;
 }

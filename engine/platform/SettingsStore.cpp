@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileIo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -393,6 +394,11 @@ std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t defaultVal
         });
     }
     return result;
+}
+
+int SettingsStore::GetClampedInt(std::string_view key, int defaultValue) const {
+    return static_cast<int>(std::clamp<std::int64_t>(GetInt(key, defaultValue), std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Entries() const {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@
 #include "engine/core/Result.h"
 
 namespace Engine {
+
+// A stored counter one up, staying at the largest int instead of wrapping.
+constexpr int CountUp(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
 
 class SettingsStore {
 public:
@@ -35,6 +39,9 @@ public:
     ~SettingsStore();
 
     std::int64_t GetInt(std::string_view key, std::int64_t defaultValue = 0) const;
+    // The integer narrowed to int, a value outside int's range clamped to its nearer end: the file
+    // can hold anything, and a wrapped value would pass for a real one.
+    int GetClampedInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     bool HasKey(std::string_view key) const;
 

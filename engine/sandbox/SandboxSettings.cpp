@@ -1,13 +1,11 @@
 #include "engine/sandbox/SandboxSettings.h"
 
 #include <cctype>
-#include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/sandbox/AdSandbox.h"
 
@@ -21,10 +19,11 @@ constexpr const char* kReward = "adSandbox.rewardSeconds";
 constexpr const char* kFailLoads = "adSandbox.failLoads";
 constexpr const char* kFailShows = "adSandbox.failShows";
 
-constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 constexpr AdSource kSources[] = {AdSource::Network, AdSource::Mediation};
 constexpr AdFormat kFormats[] = {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen,
                                  AdFormat::Native};
+// Waits and countdowns of a test ad: at most an hour.
+constexpr double kMaxSeconds = 3600.0;
 
 bool KnownEntry(const std::string& entry) {
     if (entry == "all") return true;
@@ -45,57 +44,60 @@ std::string Trimmed(std::string_view text) {
     return out;
 }
 
-// "network.interstitial, mediation.rewarded" or "all"; unknown entries are dropped (logged) so that
-// a typo does not silently fail nothing.
-std::vector<std::string> ParseEntries(const std::string& key, const std::string& text) {
+// "network.interstitial, Mediation.Rewarded" or "all", as lower-case entries; empty ones are skipped.
+std::vector<std::string> Entries(const std::string& text) {
     std::vector<std::string> entries;
     size_t begin = 0;
     while (begin <= text.size()) {
         size_t end = text.find(',', begin);
         if (end == std::string::npos) end = text.size();
         std::string entry = Trimmed(std::string_view(text).substr(begin, end - begin));
-        if (!entry.empty()) {
-            if (KnownEntry(entry)) {
-                entries.push_back(entry);
-            } else {
-                Log::Error("[sandbox ads] {}: unknown entry '{}' (use <network|mediation>.<format> or all)", key,
-                           entry);
-            }
-        }
+        if (!entry.empty()) entries.push_back(std::move(entry));
         begin = end + 1;
     }
     return entries;
 }
 
-double Checked(const AppSettings& settings, const char* key, double fallback, double max) {
-    double value = settings.GetDouble(key);
-    if (std::isfinite(value) && value >= 0.0 && value <= max) return value;
-    Log::Error("[sandbox ads] {} = {} is out of range, using {}", key, value, fallback);
-    return fallback;
+// A typo must not quietly fail nothing, so an unknown entry refuses the whole list.
+std::optional<std::string> UnknownEntry(const std::string& text) {
+    for (const std::string& entry : Entries(text)) {
+        if (!KnownEntry(entry)) return "has an unknown entry '" + entry + "'";
+    }
+    return std::nullopt;
+}
+
+SettingRule FailureList() {
+    return SettingRule::Text(
+        "comma-separated <network|mediation>.<banner|interstitial|rewarded|appopen|native> entries, or all",
+        UnknownEntry);
 }
 
 }  // namespace
 
 void DeclareAdSandboxSettings(AppSettings& settings) {
     const AdBehaviour defaults;
-    settings.Declare(kFillRate, defaults.fillRate, "sandbox ads: the chance that a load fills, 0 to 1");
-    settings.Declare(kLatency, defaults.latencySeconds, "sandbox ads: seconds from a load request to its completion");
+    settings.Declare(kFillRate, defaults.fillRate, "sandbox ads: the chance that a load fills, 0 to 1",
+                     SettingRule::Number(0.0, 1.0));
+    settings.Declare(kLatency, defaults.latencySeconds, "sandbox ads: seconds from a load request to its completion",
+                     SettingRule::Number(0.0, kMaxSeconds));
     settings.Declare(kReward, defaults.rewardSeconds,
-                     "sandbox ads: seconds a rewarded ad counts down before the reward and the close control");
+                     "sandbox ads: seconds a rewarded ad counts down before the reward and the close control",
+                     SettingRule::Number(0.0, kMaxSeconds));
     settings.Declare(kFailLoads, std::string(),
                      "sandbox ads: loads that always fail, comma-separated <network|mediation>.<format> "
-                     "(banner, interstitial, rewarded, appopen, native) or all");
-    settings.Declare(kFailShows, std::string(), "sandbox ads: shows that always fail, as adSandbox.failLoads");
+                     "(banner, interstitial, rewarded, appopen, native) or all",
+                     FailureList());
+    settings.Declare(kFailShows, std::string(), "sandbox ads: shows that always fail, as adSandbox.failLoads",
+                     FailureList());
 }
 
 AdBehaviour ReadAdSandboxSettings(const AppSettings& settings) {
-    const AdBehaviour defaults;
     AdBehaviour behaviour;
-    behaviour.fillRate = Checked(settings, kFillRate, defaults.fillRate, 1.0);
-    behaviour.latencySeconds = Checked(settings, kLatency, defaults.latencySeconds, kNoLimit);
-    behaviour.rewardSeconds = Checked(settings, kReward, defaults.rewardSeconds, kNoLimit);
-    behaviour.failLoads = ParseEntries(kFailLoads, settings.GetString(kFailLoads));
-    behaviour.failShows = ParseEntries(kFailShows, settings.GetString(kFailShows));
+    behaviour.fillRate = settings.GetDouble(kFillRate);
+    behaviour.latencySeconds = settings.GetDouble(kLatency);
+    behaviour.rewardSeconds = settings.GetDouble(kReward);
+    behaviour.failLoads = Entries(settings.GetString(kFailLoads));
+    behaviour.failShows = Entries(settings.GetString(kFailShows));
     return behaviour;
 }
 

@@ -9,9 +9,9 @@ namespace Engine::Sandbox {
 
 struct AdBehaviour;
 
-// Declares the "adSandbox.*" settings.
+// Declares the "adSandbox.*" settings, each with the range or entries it takes.
 void DeclareAdSandboxSettings(AppSettings& settings);
-// The behaviour they describe; values out of range fall back to the defaults (logged).
+// The behaviour they describe (the declared rules have kept every value in range).
 AdBehaviour ReadAdSandboxSettings(const AppSettings& settings);
 
 }  // namespace Engine::Sandbox

@@ -33,7 +33,7 @@ std::string ColorText(Engine::Color c) {
     return text;
 }
 
-int Cape::LastMode() const { return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kLastMode, 0)); }
+int Cape::LastMode() const { return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kLastMode, 0); }
 
 void Cape::SetLastMode(int value) {
     runtime().GetService<Engine::Platform>().StorePref(kLastMode, value);

@@ -27,7 +27,7 @@ void CapeController::Awake() {
 }
 
 int CapeController::currentCapInt() const {
-    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kCurrentCapInt, 0));
+    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kCurrentCapInt, 0);
 }
 
 void CapeController::SetCurrentCapInt(int value) {
@@ -36,10 +36,11 @@ void CapeController::SetCurrentCapInt(int value) {
 
 void CapeController::ChangeCapTexture(int imageIndex) {
     Engine::Log::Error("currentCapInt : {}", imageIndex);
-    int index = imageIndex + pageNum * 8 - 8;
+    // In 64 bits: a script may pass any int as the slot.
+    std::int64_t index = std::int64_t{imageIndex} + std::int64_t{pageNum} * 8 - 8;
     // A slot past the end of the catalogue (the last page repeats its last picture) does nothing.
-    if (index < 0 || index >= int(capeTextures.size())) return;
-    SetCurrentCapInt(index);
+    if (index < 0 || index >= std::int64_t(capeTextures.size())) return;
+    SetCurrentCapInt(int(index));
     if (currentcap) {
         currentcap->LoadCapeSkinFromGallery(capeTextures[size_t(index)]);
         currentcap->TempLoadCape();

@@ -28,16 +28,16 @@ void RatingController::Awake() {
 }
 
 void RatingController::Start() {
-    SetTimePlay(TimePlay() + 1);
+    SetTimePlay(Engine::CountUp(TimePlay()));
     if (Rate() == 0 && TimePlay() % 3 == 0) ShowRateCanvas();
 }
 
-int RatingController::Rate() const { return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kRateKey, 0)); }
+int RatingController::Rate() const { return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kRateKey, 0); }
 
 void RatingController::SetRate(int value) { Store(runtime(), kRateKey, value); }
 
 int RatingController::TimePlay() const {
-    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kTimePlayKey, 0));
+    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kTimePlayKey, 0);
 }
 
 void RatingController::SetTimePlay(int value) { Store(runtime(), kTimePlayKey, value); }

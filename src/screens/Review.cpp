@@ -14,7 +14,7 @@ Review* Review::Instance(Engine::Runtime& runtime) { return Engine::SingleInstan
 void Review::Awake() { Engine::SingleInstance<Review>::Claim(runtime(), this); }
 
 int Review::EarlyReviewPopup() const {
-    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kEarlyReviewPopupKey, 0));
+    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kEarlyReviewPopupKey, 0);
 }
 
 void Review::SetEarlyReviewPopup(int value) {

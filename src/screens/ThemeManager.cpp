@@ -28,9 +28,8 @@ void ThemeManager::Awake() {
 void ThemeManager::Start() { ChangeTheThemeWithIndex(ThemeIndex()); }
 
 int ThemeManager::ThemeIndex() const {
-    std::int64_t stored = runtime().GetService<Engine::Platform>().prefs().GetInt(kThemeIndex, kDefaultThemeIndex);
     // A value past int stays out of range instead of wrapping onto some theme.
-    return int(std::clamp<std::int64_t>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kThemeIndex, kDefaultThemeIndex);
 }
 
 void ThemeManager::SetThemeIndex(int value) { runtime().GetService<Engine::Platform>().StorePref(kThemeIndex, value); }

@@ -53,7 +53,7 @@ std::string TextureText(const Engine::Texture* texture) {
 }
 
 int Cape::LastSavedIndex() const {
-    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kLastSavedIndexKey, 0));
+    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kLastSavedIndexKey, 0);
 }
 
 void Cape::SetLastSavedIndex(int value) {
@@ -62,7 +62,7 @@ void Cape::SetLastSavedIndex(int value) {
 
 void Cape::SaveGallery(int index) {
     Engine::Log::Error("SaveGallery");
-    SetLastSavedIndex(LastSavedIndex() + 1);
+    SetLastSavedIndex(Engine::CountUp(LastSavedIndex()));
     UpdateSkinFromPixels(CurrentResolution);
 
     GalleryForm form = FormFor(index);

@@ -1,6 +1,7 @@
 // The catalogue of capes and the imports by picture size, on the real editor scene.
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -60,7 +61,12 @@ TEST(CapeControllerCatalogue, ASlotPastTheCatalogueDoesNothing) {
         const char* name;
         int page, slot;
         size_t keep;  // capes left in the catalogue
-    } cases[] = {{"after the last page", 4, 8, 32}, {"before the first", 1, -1, 32}, {"short catalogue", 2, 3, 10}};
+    } cases[] = {{"after the last page", 4, 8, 32},
+                 {"before the first", 1, -1, 32},
+                 {"short catalogue", 2, 3, 10},
+                 // A script may call it with any int; the slot must not wrap onto a cape.
+                 {"largest int", 4, std::numeric_limits<int>::max(), 32},
+                 {"smallest int", 1, std::numeric_limits<int>::min(), 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EditorFixture editor;

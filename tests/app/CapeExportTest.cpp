@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "EditorPictures.h"
 #include "core/RootView.h"
@@ -115,6 +116,22 @@ TEST_F(CapeExportTest, TwoExportsInARowTakeTheNextTwoNumbersAndARatedUserSeesNoP
     EXPECT_TRUE(fs::exists(editor.gallery.Path() / "Quillet2217" / "Skin4.png"));
     EXPECT_FALSE(rating().rateCanvas && Visible(&rating().rateCanvas->gameObject()));
     EXPECT_TRUE(Visible(rating().succesfullPooup));
+}
+
+TEST_F(CapeExportTest, TheExportNumberStopsAtTheLargestIntInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Start(kMax);
+    editor.Call("Cape.SaveGallery", 0);
+    editor.RunFor(0.3f);
+    EXPECT_EQ(editor.store.GetInt("LastSavedIndex", 0), kMax);
+    EXPECT_TRUE(fs::exists(editor.gallery.Path() / "Quillet2217" / "Skin2147483647.png"));
+
+    // A number past int in the store counts as the largest int; the file name is not taken twice.
+    ASSERT_TRUE(editor.store.SetInt("LastSavedIndex", std::int64_t{1} << 40).ok());
+    editor.Call("Cape.SaveGallery", 0);
+    editor.RunFor(0.3f);
+    EXPECT_EQ(editor.store.GetInt("LastSavedIndex", 0), kMax);
+    EXPECT_TRUE(fs::exists(editor.gallery.Path() / "Quillet2217" / "Skin2147483647 (1).png"));
 }
 
 TEST_F(CapeExportTest, AGallerySaveThatCannotHappenIsToldAsAnErrorNotAsASuccess) {

@@ -138,6 +138,24 @@ TEST(ConfigRecords, TextThatIsNoObjectIsAnError) {
     }
 }
 
+TEST(ConfigRecords, TextNestedTooDeepIsAnError) {
+    // A served text: 70,000 levels under a key nothing reads, and under one that is read.
+    const int levels = 70000;
+    for (std::string key : {"extra", "data"}) {
+        std::string text = "{\"" + key + "\": " + std::string(levels, '[') + std::string(levels, ']') + "}";
+        auto parsed = KorvelSdk::ParseConfigText(text);
+        ASSERT_FALSE(parsed.ok()) << key;
+        // The outer object is level 1, so the 64th bracket opens level 65.
+        std::string column = std::to_string(key.size() + 5 + 64);
+        EXPECT_EQ(parsed.error().message,
+                  "the configuration text is nested deeper than 64 levels (line 1, column " + column + ")");
+    }
+    std::string deepest = R"({"BundleId": "com.deep", "extra": )" + std::string(63, '[') + std::string(63, ']') + "}";
+    auto parsed = KorvelSdk::ParseConfigText(deepest);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_EQ(parsed->BundleId, "com.deep");
+}
+
 TEST(ConfigRecords, BundledConfiguration) {
     Engine::Resources resources({DORVANE_SOURCE_ASSETS_DIR});
     auto text = resources.LoadText("promo/config.json");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "DialogsFixture.h"
@@ -50,6 +52,26 @@ TEST(RatingPrompt, EveryThirdStartAsksUntilTheUserAgreesAndThenNeverAgain) {
             EXPECT_FALSE(PromptShown(app.editor.runtime));
             EXPECT_EQ(app.editor.store.GetInt("Rate", 0), 0) << "declining asks again later";
         }
+    }
+}
+
+TEST(RatingPrompt, TheStartCountStopsAtTheLargestIntInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        std::int64_t stored;
+        std::int64_t after;
+    } cases[] = {
+        {kMax, kMax},
+        {kMax - 1, kMax},
+        {std::int64_t{1} << 40, kMax},  // past int: counts as the largest int
+        {-(std::int64_t{1} << 40), std::int64_t{std::numeric_limits<int>::min()} + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EditorWithSdk app;
+        ASSERT_TRUE(app.editor.store.SetInt("TimePlay", c.stored).ok());
+        app.Build();
+        EXPECT_EQ(app.editor.store.GetInt("TimePlay", 0), c.after);
     }
 }
 

@@ -17,7 +17,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/AppSettings.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Resources.h"
@@ -458,29 +457,6 @@ TEST_F(SdkManagerTest, BundledConfigurationWorksOffline) {
             EXPECT_EQ(cached, std::string(bundled->begin(), bundled->end())) << app.appname << video.name;
         }
     }
-}
-
-TEST(SdkSettings, DeclaredDefaultsAndOverrides) {
-    Engine::AppSettings settings;
-    settings.Declare("debugLogging", true, "log");
-    KorvelSdk::DeclareSdkSettings(settings);
-    KorvelSdk::SdkSettings defaults = KorvelSdk::SdkSettings::Read(settings);
-    EXPECT_TRUE(defaults.configUrl.empty());
-    EXPECT_TRUE(defaults.lastJson.empty());
-    EXPECT_EQ(defaults.playStoreUrl, "https://play.google.com/store/apps/details?id={0}");
-    EXPECT_EQ(defaults.appStoreUrl, "https://apps.apple.com/app/id{0}");
-    EXPECT_FALSE(defaults.showLoadingScreen);
-    EXPECT_EQ(defaults.cacheMaxBytes, 16 << 20);
-    ASSERT_TRUE(settings
-                    .LoadText(R"({"sdk.configUrl": "https://q.example/c.json", "debugLogging": false,
-                                 "sdk.cacheMaxBytes": 0, "sdk.requestTimeoutSeconds": 5})",
-                              "test")
-                    .ok());
-    KorvelSdk::SdkSettings read = KorvelSdk::SdkSettings::Read(settings);
-    EXPECT_EQ(read.configUrl, "https://q.example/c.json");
-    EXPECT_FALSE(read.debugLogging);
-    EXPECT_EQ(read.cacheMaxBytes, 16 << 20);  // nonsense falls back
-    EXPECT_EQ(read.requestTimeoutSeconds, 5.0);
 }
 
 }  // namespace

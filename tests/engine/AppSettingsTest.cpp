@@ -60,24 +60,47 @@ TEST(AppSettings, FileOverridesDefaultsAndCommandLineOverridesFile) {
     EXPECT_TRUE(settings.GetBool("test.mode"));  // earlier file's value is still merged in
 }
 
-TEST(AppSettings, WrongTypeInFileKeepsTheDefault) {
+TEST(AppSettings, WrongTypeInFileIsAnErrorNamingKeyAndValue) {
     TempFolder folder;
     AppSettings settings = Declared();
-    auto file = folder.Write("settings.json",
-                             R"({"service.port": "eighty", "test.mode": 1, "ui.scale": "big",
-                                 "service.address": 5, "service.port2": 1})");
-    LogCapture log;
-    ASSERT_TRUE(settings.LoadFile(file));
+    const struct {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"service.port": "eighty"})", "setting 'service.port' = \"eighty\" should be int, not string"},
+        {R"({"test.mode": 1})", "setting 'test.mode' = 1 should be bool, not an integer"},
+        {R"({"ui.scale": "big"})", "setting 'ui.scale' = \"big\" should be double, not string"},
+        {R"({"service.address": 5})", "setting 'service.address' = 5 should be string, not an integer"},
+        {R"({"service.port": 80.5})", "setting 'service.port' = 80.5 should be int, not a fractional number"},
+        {R"({"service.port": 9223372036854775808})", "setting 'service.port' = 9223372036854775808 is out of range"},
+        {R"({"service.port": [443]})", "setting 'service.port' = [443] should be int, not array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto file = folder.Write("settings.json", c.json);
+        auto loaded = settings.LoadFile(file);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().message, file.string() + ": " + c.message);
+        EXPECT_EQ(settings.GetInt("service.port"), 443);
+        EXPECT_FALSE(settings.GetBool("test.mode"));
+        EXPECT_DOUBLE_EQ(settings.GetDouble("ui.scale"), 1.5);
+        EXPECT_EQ(settings.GetString("service.address"), "https://example.invalid");
+    }
+}
+
+TEST(AppSettings, AFileWithABadValueChangesNothing) {
+    AppSettings settings = Declared();
+    settings.Declare("service.retries", std::int64_t{3}, "Retries.", Engine::SettingRule::Whole(0, 10));
+    auto loaded = settings.LoadText(
+        R"({"a.unknown": 1, "service.port": 8080, "service.retries": 11, "test.mode": true, "z.unknown": 2})", "s.json");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().message,
+              "s.json: setting 'service.retries' = 11 is out of range; allowed: a whole number from 0 to 10");
     EXPECT_EQ(settings.GetInt("service.port"), 443);
     EXPECT_FALSE(settings.GetBool("test.mode"));
-    EXPECT_DOUBLE_EQ(settings.GetDouble("ui.scale"), 1.5);
-    EXPECT_EQ(settings.GetString("service.address"), "https://example.invalid");
+    EXPECT_EQ(settings.GetInt("service.retries"), 3);
     EXPECT_EQ(settings.Source("service.port"), SettingSource::Default);
-    EXPECT_EQ(log.Count(Engine::Log::Level::Error), 4u);
-
-    auto fractional = folder.Write("fractional.json", R"({"service.port": 80.5})");
-    ASSERT_TRUE(settings.LoadFile(fractional));
-    EXPECT_EQ(settings.GetInt("service.port"), 443);
+    EXPECT_TRUE(settings.UndeclaredKeys().empty());
 }
 
 TEST(AppSettings, IntegerInFileIsAcceptedForDouble) {

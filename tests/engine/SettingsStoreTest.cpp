@@ -87,6 +87,31 @@ TEST(SettingsStore, MissingKeysGiveTheDefault) {
     EXPECT_FALSE(store.HasKey("absent"));
 }
 
+TEST(SettingsStore, ClampedIntsStayWithinInt) {
+    SettingsStore store = SettingsStore::OpenInMemory();
+    const std::int64_t big = std::int64_t{1} << 40;
+    ASSERT_TRUE(store.SetInt("big", big));
+    ASSERT_TRUE(store.SetInt("small", -big));
+    ASSERT_TRUE(store.SetInt("edge", std::numeric_limits<int>::max()));
+    ASSERT_TRUE(store.SetInt("plain", -7));
+    ASSERT_TRUE(store.SetString("text", "12"));
+    EXPECT_EQ(store.GetClampedInt("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetClampedInt("small"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.GetClampedInt("edge"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetClampedInt("plain"), -7);
+    EXPECT_EQ(store.GetClampedInt("text", 5), 5);
+    EXPECT_EQ(store.GetClampedInt("absent", 9), 9);
+    EXPECT_EQ(store.GetInt("big"), big) << "the stored value itself is left alone";
+}
+
+TEST(SettingsStore, CountersStopAtTheLargestInt) {
+    EXPECT_EQ(Engine::CountUp(0), 1);
+    EXPECT_EQ(Engine::CountUp(-1), 0);
+    EXPECT_EQ(Engine::CountUp(std::numeric_limits<int>::min()), std::numeric_limits<int>::min() + 1);
+    EXPECT_EQ(Engine::CountUp(std::numeric_limits<int>::max() - 1), std::numeric_limits<int>::max());
+    EXPECT_EQ(Engine::CountUp(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+}
+
 TEST(SettingsStore, HasKeyAndDeleteKey) {
     TempFolder folder;
     const auto path = folder.Path() / "prefs.db";

@@ -32,8 +32,10 @@ void DeclareAdSettings(Engine::AppSettings& settings) {
     const AdSettings defaults;
     settings.Declare("ads.testMode", defaults.testMode,
                      "the ad gates show nothing: every interstitial or rewarded request ends at once as if shown");
+    // At least a second apart, at most a day.
     settings.Declare("ads.reloadTime", int64_t(defaults.reloadTime),
-                     "seconds between two network interstitials of the timed ad gates");
+                     "seconds between two network interstitials of the timed ad gates",
+                     Engine::SettingRule::Whole(1, 24 * 3600));
     settings.Declare("ads.testAdmobAds", defaults.testAdmobAds,
                      "use the ad network's test ad units instead of the configuration's");
     for (const char* key : kTestIdSettings) {
@@ -44,11 +46,11 @@ void DeclareAdSettings(Engine::AppSettings& settings) {
     settings.Declare("ads.requestKeyword", defaults.requestKeyword, "keyword sent with interstitial requests");
 }
 
+// The declared rule keeps the reload time within int32_t.
 AdSettings AdSettings::Read(const Engine::AppSettings& settings) {
     AdSettings read;
     read.testMode = settings.GetBool("ads.testMode");
-    const int64_t reload = settings.GetInt("ads.reloadTime");
-    read.reloadTime = reload >= 0 && reload <= 24 * 3600 ? int32_t(reload) : AdSettings().reloadTime;
+    read.reloadTime = int32_t(settings.GetInt("ads.reloadTime"));
     read.testAdmobAds = settings.GetBool("ads.testAdmobAds");
     for (size_t i = 0; i < std::size(kTestIdSettings); ++i)
         read.testIds[i] = SplitIds(settings.GetString(kTestIdSettings[i]));

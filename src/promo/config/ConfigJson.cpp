@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonNesting.h"
 
 namespace KorvelSdk {
 
@@ -277,6 +278,13 @@ void to_json(json& j, const AIInt& record) { Write(j, record); }
 void from_json(const json& j, AIInt& record) { ReadTop(j, record); }
 
 Engine::Result<KvCrossPromoAssetRoot> ParseConfigText(std::string_view text) {
+    // The text comes from a server; a document nested this deep would overflow the stack later.
+    if (auto deep = Engine::FindTooDeepJson(text)) {
+        Engine::TextPosition at = Engine::PositionInText(text, *deep);
+        return Engine::MakeError("the configuration text is nested deeper than " +
+                                 std::to_string(Engine::kMaxJsonDepth) + " levels (line " + std::to_string(at.line) +
+                                 ", column " + std::to_string(at.column) + ")");
+    }
     json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return Engine::MakeError("the configuration text is not valid JSON");
     if (!parsed.is_object()) return Engine::MakeError("the configuration text is not a JSON object");

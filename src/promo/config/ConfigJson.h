@@ -31,8 +31,9 @@ void from_json(const nlohmann::json& json, KvCrossPromoAssetRoot& record);
 void to_json(nlohmann::json& json, const AIInt& record);
 void from_json(const nlohmann::json& json, AIInt& record);
 
-// The configuration text as a record. Text that is not JSON, or JSON that is not an object, is an
-// error; a usable object always gives a record.
+// The configuration text as a record. Text that is not JSON, JSON nested deeper than
+// Engine::kMaxJsonDepth, or JSON that is not an object, is an error; a usable object always gives
+// a record.
 Engine::Result<KvCrossPromoAssetRoot> ParseConfigText(std::string_view text);
 // The record as compact JSON text (invalid UTF-8 in a string is replaced, never thrown).
 std::string ConfigToText(const KvCrossPromoAssetRoot& record);

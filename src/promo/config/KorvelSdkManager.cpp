@@ -127,7 +127,7 @@ void KorvelSdkManager::SetDefaultConfig(const std::string& text) {
 }
 
 int KorvelSdkManager::PrivacyAccepted() const {
-    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kPrivacyAccepted, 0));
+    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kPrivacyAccepted, 0);
 }
 
 void KorvelSdkManager::SetPrivacyAccepted(int value) {
@@ -138,7 +138,7 @@ void KorvelSdkManager::AcceptGDPR() { SetPrivacyAccepted(1); }
 void KorvelSdkManager::CloseGDPR() { SetPrivacyAccepted(1); }
 
 int KorvelSdkManager::LastCriticalUpdateDate() const {
-    return int(runtime().GetService<Engine::Platform>().prefs().GetInt(kLastCriticalUpdateDate, 0));
+    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kLastCriticalUpdateDate, 0);
 }
 
 void KorvelSdkManager::SetLastCriticalUpdateDate(int value) {

@@ -20,17 +20,21 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
         {"frames 12", Frames{12}},
         {"wait 0.5", Wait{0.5}},
         {"wait 2", Wait{2.0}},
+        {"wait 86400", Wait{86400.0}},
         {"press", Press{}},
         {"press 10 20", Press{glm::vec2(10, 20)}},
         {"press\t1.5   2", Press{glm::vec2(1.5f, 2)}},
+        {"press 65536 -65536", Press{glm::vec2(65536, -65536)}},
         {"move 3 4", Move{{3, 4}}},
         {"release", Release{}},
         {"tap", Tap{}},
         {"tap 5 6", Tap{glm::vec2(5, 6)}},
         {"drag 1 2 3 4", Drag{{1, 2}, {3, 4}, 10}},
         {"drag 1 2 3 4 7", Drag{{1, 2}, {3, 4}, 7}},
+        {"drag 1 2 3 4 100000", Drag{{1, 2}, {3, 4}, 100000}},
         {"scroll -2", Scroll{-2.0f}},
         {"scroll 0.5", Scroll{0.5f}},
+        {"scroll -1000", Scroll{-1000.0f}},
         {"tap-widget ButtonPencil", TapWidget{"ButtonPencil"}},
         {"tap-widget  Save As ", TapWidget{"Save As"}},
         {"wait-for-widget SandboxAdClose", WaitForWidget{"SandboxAdClose", 10.0}},
@@ -78,20 +82,30 @@ TEST(ScriptParse, BadLinesNameTheFileAndLine) {
         {"frames 99999999999", "frames needs a whole number >= 0, got '99999999999'"},
         {"wait -1", "wait needs a number of seconds >= 0, got '-1'"},
         {"wait nan", "wait needs a number of seconds >= 0, got 'nan'"},
+        {"wait 1e308", "wait needs at most 86400 seconds, got '1e308'"},
+        {"wait 86400.5", "wait needs at most 86400 seconds, got '86400.5'"},
         {"press 10", "usage: press [X Y]"},
         {"press 10 y", "press needs pixel coordinates, got 'y'"},
         {"tap 1 inf", "tap needs pixel coordinates, got 'inf'"},
+        {"tap 1 1e30", "tap needs pixel coordinates from -65536 to 65536, got '1e30'"},
+        {"press 65537 0", "press needs pixel coordinates from -65536 to 65536, got '65537'"},
+        {"move 0 -70000", "move needs pixel coordinates from -65536 to 65536, got '-70000'"},
+        {"drag 1 2 3 4e9", "drag needs pixel coordinates from -65536 to 65536, got '4e9'"},
         {"move 1", "usage: move X Y"},
         {"release now", "usage: release"},
         {"drag 1 2 3", "usage: drag X1 Y1 X2 Y2 [STEPS]"},
         {"drag 1 2 a 4", "drag needs pixel coordinates, got 'a'"},
         {"drag 1 2 3 4 0", "drag needs a whole number of steps >= 1, got '0'"},
+        {"drag 1 2 3 4 2147483647", "drag needs at most 100000 steps, got '2147483647'"},
         {"scroll up", "scroll needs a number of notches, got 'up'"},
+        {"scroll 1e30", "scroll needs at most 1000 notches either way, got '1e30'"},
+        {"scroll -1001", "scroll needs at most 1000 notches either way, got '-1001'"},
         {"tap-widget", "usage: tap-widget NAME"},
         {"tap-widget   ", "usage: tap-widget NAME"},
         {"wait-for-widget", "usage: wait-for-widget NAME [SECONDS]"},
         {"wait-for-widget A 1 2", "usage: wait-for-widget NAME [SECONDS]"},
         {"wait-for-widget A 0", "wait-for-widget needs a number of seconds > 0, got '0'"},
+        {"wait-for-widget A 1e9", "wait-for-widget needs at most 86400 seconds, got '1e9'"},
         {"point-tile Body 1", "usage: point-tile PART I J"},
         {"point-tile Body -1 0", "point-tile needs whole tile numbers >= 0, got '-1'"},
         {"key", "usage: key NAME [down|up|tap]"},
@@ -112,6 +126,20 @@ TEST(ScriptParse, BadLinesNameTheFileAndLine) {
         ASSERT_FALSE(script);
         EXPECT_EQ(script.error().message, std::string("s.txt:3: ") + c.message);
     }
+}
+
+TEST(ScriptParse, ANulByteInALineIsAMistake) {
+    // A file name would end at the NUL and the write land on another file.
+    using namespace std::string_literals;
+    for (const std::string& line : {"dump a\0b.json"s, "screenshot out/a.png\0.txt"s, "pick-file \0/etc/passwd"s,
+                                    "call Cape.SaveGallery 0\0"s, "type a\0b"s, "tap-widget A\0"s}) {
+        SCOPED_TRACE(line.substr(0, line.find('\0')));
+        auto script = ParseScript("frames 1\n" + line + "\nquit", "s.txt");
+        ASSERT_FALSE(script);
+        EXPECT_EQ(script.error().message, "s.txt:2: a NUL byte at column " + std::to_string(line.find('\0') + 1));
+    }
+    // In a comment it harms nothing.
+    EXPECT_TRUE(ParseScript("# a\0b\nquit\n"s, "s.txt"));
 }
 
 TEST(ScriptParse, SkipsCommentsAndBlankLinesKeepingLineNumbers) {

@@ -111,40 +111,54 @@ TEST(SandboxSettings, DefaultsAndFailureLists) {
     EXPECT_TRUE(defaults.failLoads.empty());
     EXPECT_TRUE(defaults.failShows.empty());
 
-    Log::Capture log;
-    ASSERT_TRUE(settings.Set("adSandbox.failLoads", " network.interstitial, Mediation.Rewarded,,bogus.entry"));
+    ASSERT_TRUE(settings.Set("adSandbox.failLoads", " network.interstitial, Mediation.Rewarded,,"));
     ASSERT_TRUE(settings.Set("adSandbox.failShows", "all"));
     AdBehaviour read = ReadAdSandboxSettings(settings);
     EXPECT_EQ(read.failLoads, (std::vector<std::string>{"network.interstitial", "mediation.rewarded"}));
     EXPECT_EQ(read.failShows, (std::vector<std::string>{"all"}));
-    EXPECT_TRUE(log.Contains(Log::Level::Error, "bogus.entry"));
+
+    // A typo refuses the whole list rather than quietly failing nothing.
+    auto typo = settings.Set("adSandbox.failShows", "network.banner, bogus.entry");
+    ASSERT_FALSE(typo);
+    EXPECT_NE(typo.error().message.find("has an unknown entry 'bogus.entry'"), std::string::npos)
+        << typo.error().message;
+    EXPECT_EQ(ReadAdSandboxSettings(settings).failShows, (std::vector<std::string>{"all"}));
 }
 
-TEST(SandboxSettings, OutOfRangeValuesFallBackToTheDefault) {
+TEST(SandboxSettings, ValuesOutsideTheirRangeAreRefused) {
     const struct {
         const char* key;
         const char* text;
         double AdBehaviour::*field;
-        double expected;
-        bool logged;
+        double expected;  // what is read afterwards
+        bool taken;
     } cases[] = {
-        {"adSandbox.fillRate", "0.25", &AdBehaviour::fillRate, 0.25, false},
-        {"adSandbox.fillRate", "0", &AdBehaviour::fillRate, 0.0, false},
-        {"adSandbox.fillRate", "1.5", &AdBehaviour::fillRate, 1.0, true},
-        {"adSandbox.fillRate", "-0.1", &AdBehaviour::fillRate, 1.0, true},
-        {"adSandbox.latencySeconds", "0", &AdBehaviour::latencySeconds, 0.0, false},
-        {"adSandbox.latencySeconds", "-1", &AdBehaviour::latencySeconds, 0.5, true},
-        {"adSandbox.rewardSeconds", "2.5", &AdBehaviour::rewardSeconds, 2.5, false},
-        {"adSandbox.rewardSeconds", "-3", &AdBehaviour::rewardSeconds, 5.0, true},
+        {"adSandbox.fillRate", "0.25", &AdBehaviour::fillRate, 0.25, true},
+        {"adSandbox.fillRate", "0", &AdBehaviour::fillRate, 0.0, true},
+        {"adSandbox.fillRate", "1", &AdBehaviour::fillRate, 1.0, true},
+        {"adSandbox.fillRate", "1.5", &AdBehaviour::fillRate, 1.0, false},
+        {"adSandbox.fillRate", "5", &AdBehaviour::fillRate, 1.0, false},
+        {"adSandbox.fillRate", "-0.1", &AdBehaviour::fillRate, 1.0, false},
+        {"adSandbox.latencySeconds", "0", &AdBehaviour::latencySeconds, 0.0, true},
+        {"adSandbox.latencySeconds", "3600", &AdBehaviour::latencySeconds, 3600.0, true},
+        {"adSandbox.latencySeconds", "-1", &AdBehaviour::latencySeconds, 0.5, false},
+        {"adSandbox.latencySeconds", "1e9", &AdBehaviour::latencySeconds, 0.5, false},
+        {"adSandbox.rewardSeconds", "2.5", &AdBehaviour::rewardSeconds, 2.5, true},
+        {"adSandbox.rewardSeconds", "-3", &AdBehaviour::rewardSeconds, 5.0, false},
+        {"adSandbox.rewardSeconds", "3601", &AdBehaviour::rewardSeconds, 5.0, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
         AppSettings settings;
         DeclareAdSandboxSettings(settings);
-        ASSERT_TRUE(settings.Set(c.key, c.text));
-        Log::Capture log;
-        AdBehaviour read = ReadAdSandboxSettings(settings);
-        EXPECT_DOUBLE_EQ(read.*c.field, c.expected) << c.key << " = " << c.text;
-        EXPECT_EQ(log.Contains(Log::Level::Error, c.key), c.logged) << c.key << " = " << c.text;
+        auto set = settings.Set(c.key, c.text);
+        EXPECT_EQ(set.ok(), c.taken);
+        if (!set) {
+            EXPECT_NE(set.error().message.find(std::string(c.key) + "' = '" + c.text + "' is out of range"),
+                      std::string::npos)
+                << set.error().message;
+        }
+        EXPECT_DOUBLE_EQ(ReadAdSandboxSettings(settings).*c.field, c.expected);
     }
 }
 
