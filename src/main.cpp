@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     if (commandLine.help) {
         std::printf("%s\nSettings (JSON settings file, or --set KEY=VALUE):\n%s", CommandLine::Usage().c_str(),
                     config ? config->settings.DescribeText().c_str() : "");
+        if (!config) std::fprintf(stderr, "dorvane: %s\n", config.error().message.c_str());
         return config ? 0 : 2;
     }
     if (!config) {
