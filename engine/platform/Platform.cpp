@@ -1,10 +1,12 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine {
 
-Platform::Platform(Runtime&) : fallbackStore(SettingsStore::OpenInMemory()) {}
+Platform::Platform(Runtime& runtime)
+    : folders(runtime.GetService<PlatformFolders>()), fallbackStore(SettingsStore::OpenInMemory()) {}
 
 void Platform::StorePref(std::string_view key, std::int64_t value) {
     if (auto saved = prefs().SetInt(key, value); !saved) Log::Error("cannot store {}: {}", key, saved.error().message);

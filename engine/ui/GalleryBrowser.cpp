@@ -15,7 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FilePicker.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformFolders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -500,7 +500,7 @@ void GalleryBrowser::Reset() {
     shownTitle = picker.title();
     shownMimeType = picker.mimeType();
     shownSerial = picker.serial();
-    root = runtime.GetService<Platform>().galleryRoot();
+    root = runtime.GetService<PlatformFolders>().galleryRoot();
     albumList = GalleryIndex::Scan(root, shownMimeType);
     album = 0;
     selection = -1;

@@ -1,6 +1,6 @@
 #pragma once
 // The in-app file picker. While the runtime's FilePicker has a pick open, a modal dialog over
-// every screen lets the user choose a file from the gallery (Platform::galleryRoot(), whose
+// every screen lets the user choose a file from the gallery (PlatformFolders::galleryRoot(), whose
 // subfolders are the albums), type or paste a path, or cancel; it goes away as soon as the pick
 // ends, whoever ended it (the dialog, a file dropped on the window, an automation script). A new
 // pick while it is up starts it afresh with that pick's title and files.
