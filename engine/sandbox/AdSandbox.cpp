@@ -13,8 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace Engine::Sandbox {
 
@@ -102,45 +102,12 @@ glm::vec2 BannerAnchor(AdSource source, int position) {
     }
 }
 
-RectTransform& Place(SceneObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    auto* rect = object.GetComponent<RectTransform>();
-    if (!rect) rect = &object.AddComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->pivot = pivot;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return *rect;
-}
-
-Text& AddText(SceneObject& object, std::string content, int fontSize, Color color) {
-    auto& text = object.AddComponent<Text>(std::move(content));
-    text.fontSize = fontSize;
-    text.color = color;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
-}
-
 // A line of text centred on the card, `y` above its centre.
 Text& CardLine(Runtime& runtime, SceneObject& card, const std::string& name, float y, float height, int fontSize,
                Color color) {
     SceneObject& object = runtime.CreateObject(name, &card.transform());
-    Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {kCardSize.x - 60.0f, height});
-    return AddText(object, "", fontSize, color);
-}
-
-// A text filling its parent (button and badge labels).
-Text& FillLabel(Runtime& runtime, SceneObject& parent, std::string content, int fontSize, Color color) {
-    SceneObject& object = runtime.CreateObject("Label", &parent.transform());
-    object.AddComponent<RectTransform>().FillParent();
-    return AddText(object, std::move(content), fontSize, color);
-}
-
-SceneObject& CanvasRoot(Runtime& runtime, const std::string& name, int sortingOrder) {
-    SceneObject& object = runtime.CreateObject(name);
-    runtime.DontDestroyOnLoad(object);
-    Canvas::AddScaled(object, sortingOrder);
-    return object;
+    UiKit::Pin(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {kCardSize.x - 60.0f, height});
+    return UiKit::AddText(object, "", fontSize, color);
 }
 
 }  // namespace
@@ -167,27 +134,22 @@ struct AdSandbox::Overlay {
             runtime.Destroy(*stale);
         }
         Runtime::Batch batch(runtime);
-        SceneObject& object = CanvasRoot(runtime, "SandboxAdOverlay", kFullScreenOrder);
+        SceneObject& object = UiKit::PersistentCanvas(runtime, "SandboxAdOverlay", kFullScreenOrder).gameObject();
         root = &object;
 
         // Covers the app and takes every click that misses the card.
-        SceneObject& backdrop = runtime.CreateObject("Backdrop", &object.transform());
-        backdrop.AddComponent<RectTransform>().FillParent();
-        backdrop.AddComponent<Image>().color = kBackdrop;
+        SceneObject& backdrop = UiKit::Panel(runtime, object.transform(), "Backdrop", kBackdrop).gameObject();
 
         SceneObject& card = runtime.CreateObject("SandboxAdBody", &backdrop.transform());
-        Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
-        card.AddComponent<Image>().color = kCard;
-        auto& body = card.AddComponent<Button>();
+        UiKit::Pin(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
+        auto& body = UiKit::AddButton(card, kCard);
         body.colors.highlightedColor = Color::White();
         body.onClick.AddListener([&sandbox] { sandbox.ClickAd(); });
 
         SceneObject& badge = runtime.CreateObject("Badge", &card.transform());
-        Place(badge, {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -20.0f}, {108.0f, 34.0f});
-        auto& badgeImage = badge.AddComponent<Image>();
-        badgeImage.color = kBadge;
-        badgeImage.raycastTarget = false;
-        FillLabel(runtime, badge, "Test Ad", 18, kInk);
+        UiKit::Pin(badge, {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -20.0f}, {108.0f, 34.0f});
+        UiKit::AddImage(badge, kBadge, false);
+        UiKit::Label(runtime, badge.transform(), "Label", "Test Ad", 18, kInk);
 
         headline = &CardLine(runtime, card, "Headline", 58.0f, 48.0f, 34, kInk);
         sourceLine = &CardLine(runtime, card, "Source", 10.0f, 30.0f, 20, kMuted);
@@ -197,10 +159,9 @@ struct AdSandbox::Overlay {
         note.text = "A stand-in for the real SDK: nothing was requested from an ad network.";
 
         SceneObject& close = runtime.CreateObject("SandboxAdClose", &card.transform());
-        Place(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -20.0f}, {128.0f, 40.0f});
-        close.AddComponent<Image>().color = kCloseButton;
-        close.AddComponent<Button>().onClick.AddListener([&sandbox] { sandbox.Close(); });
-        FillLabel(runtime, close, "Close \u00d7", 19, Color::White());
+        UiKit::Pin(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -20.0f}, {128.0f, 40.0f});
+        UiKit::AddButton(close, kCloseButton).onClick.AddListener([&sandbox] { sandbox.Close(); });
+        UiKit::Label(runtime, close.transform(), "Label", "Close \u00d7", 19);
         closeButton = &close;
     }
 
@@ -233,17 +194,17 @@ struct AdSandbox::Overlay {
         Runtime& runtime = sandbox.runtime;
         if (!bannerRoot) {
             strips.clear();
-            bannerRoot = &CanvasRoot(runtime, "SandboxBanners", kBannerOrder);
+            bannerRoot = &UiKit::PersistentCanvas(runtime, "SandboxBanners", kBannerOrder).gameObject();
         }
         WeakRef<SceneObject>& strip = strips[source];
         if (!strip) {
             Runtime::Batch batch(runtime);
             SceneObject& object =
                 runtime.CreateObject(std::string("SandboxBanner.") + SourceName(source), &bannerRoot->transform());
-            Place(object, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, kBannerSize);
-            object.AddComponent<Image>().color = source == AdSource::Network ? kNetworkBanner : kMediationBanner;
-            object.AddComponent<Button>().onClick.AddListener([&sandbox, source] { sandbox.ClickBanner(source); });
-            FillLabel(runtime, object, "Test Ad \u00b7 Banner", 19, Color::White());
+            UiKit::Pin(object, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, kBannerSize);
+            UiKit::AddButton(object, source == AdSource::Network ? kNetworkBanner : kMediationBanner)
+                .onClick.AddListener([&sandbox, source] { sandbox.ClickBanner(source); });
+            UiKit::Label(runtime, object.transform(), "Label", "Test Ad \u00b7 Banner", 19);
             strip = &object;
         }
         return strip.get();
@@ -252,7 +213,7 @@ struct AdSandbox::Overlay {
     void ShowBanner(AdSandbox& sandbox, const ShownBanner& banner) {
         SceneObject* strip = Strip(sandbox, banner.source);
         glm::vec2 anchor = BannerAnchor(banner.source, banner.position);
-        Place(*strip, anchor, anchor, {0.0f, 0.0f}, kBannerSize);
+        UiKit::Pin(*strip, anchor, anchor, {0.0f, 0.0f}, kBannerSize);
         strip->SetActive(banner.visible);
     }
 

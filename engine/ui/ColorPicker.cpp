@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/Utf8.h"
 
 namespace Engine {
@@ -39,12 +40,8 @@ int HexDigit(char c) {
 
 // A part anchored to the top-left corner of its parent, `at` measured from there (y down).
 SceneObject& Widget(Runtime& runtime, Transform& parent, const char* name, glm::vec2 at, glm::vec2 size) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    rect.pivot = {0.0f, 1.0f};
-    rect.anchoredPosition = {at.x, -at.y};
-    rect.sizeDelta = size;
+    SceneObject& object = UiKit::Child(runtime, parent, name);
+    UiKit::Pin(object, {0.0f, 1.0f}, {0.0f, 1.0f}, {at.x, -at.y}, size);
     return object;
 }
 
@@ -110,30 +107,19 @@ std::shared_ptr<Texture> Round(int size, float inner, float outer, float rim) {
 Button& SmallButton(Runtime& runtime, Transform& parent, const char* name, glm::vec2 at, float side,
                     const ColorPicker::Style& style, std::string label, std::shared_ptr<Font> font) {
     SceneObject& object = Widget(runtime, parent, name, at, {side, side});
-    object.AddComponent<Image>().color = style.buttonColor;
-    auto& button = object.AddComponent<Button>();
-    SceneObject& caption = runtime.CreateObject("Label", &object.transform());
-    caption.AddComponent<RectTransform>().FillParent();
-    auto& text = caption.AddComponent<Text>(std::move(label));
-    text.fontSize = int(side * 0.7f);
-    text.alignment = TextAnchor::MiddleCenter;
+    Button& button = UiKit::AddButton(object, style.buttonColor);
+    Text& text = UiKit::Label(runtime, object.transform(), "Label", std::move(label), int(side * 0.7f));
     text.horizontalOverflow = HorizontalWrapMode::Overflow;
-    text.raycastTarget = false;
     text.font = std::move(font);
     return button;
 }
 
 // A bar marker: a dark frame with a white core, across the bar.
 RectTransform& BarMarker(Runtime& runtime, Transform& bar) {
-    SceneObject& frame = runtime.CreateObject("Marker", &bar);
-    auto& rect = frame.AddComponent<RectTransform>();
-    auto& dark = frame.AddComponent<Image>();
-    dark.color = Color(0.0f, 0.0f, 0.0f, 0.7f);
-    dark.raycastTarget = false;
-    SceneObject& core = runtime.CreateObject("Core", &frame.transform());
-    core.AddComponent<RectTransform>().FillParent(1.5f);
-    core.AddComponent<Image>().raycastTarget = false;
-    return rect;
+    SceneObject& frame = UiKit::Child(runtime, bar, "Marker");
+    UiKit::AddImage(frame, Color(0.0f, 0.0f, 0.0f, 0.7f), false);
+    UiKit::Panel(runtime, frame.transform(), "Core", Color::White(), false, 1.5f);
+    return UiKit::RectOf(frame);
 }
 
 }  // namespace
@@ -268,8 +254,7 @@ ColorPicker& ColorPicker::Build(Runtime& runtime, Transform& parent, const Style
     for (int n = 0; n < kMaxSwatches; ++n) {
         const glm::vec2 at{step * float(n % kSwatchColumns + 1), top + step * float(n / kSwatchColumns)};
         SceneObject& swatch = Widget(runtime, root, "Swatch", at, {slot, slot});
-        swatch.AddComponent<Image>(Sprite::Whole(disc));
-        auto& button = swatch.AddComponent<Button>();
+        auto& button = UiKit::AddButton(swatch, Color::White(), Sprite::Whole(disc));
         button.onClick.AddListener([&picker, n] { picker.ChooseSwatch(n); });
         picker.swatchButtons.push_back(&button);
         swatch.SetActive(false);

@@ -6,10 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tooltip.h"
+#include "engine/ui/UiKit.h"
 
 namespace Engine {
 
@@ -56,23 +56,16 @@ void TooltipLayer::OnFrameStart() {
 }
 
 void TooltipLayer::Build() {
-    SceneObject& object = runtime.CreateObject("TooltipLayer");
-    runtime.DontDestroyOnLoad(object);
-    Canvas::AddScaled(object, kSortingOrder);
-    SceneObject& frame = runtime.CreateObject("TooltipBox", &object.transform());
-    auto& rect = frame.AddComponent<RectTransform>();
+    SceneObject& object = UiKit::PersistentCanvas(runtime, "TooltipLayer", kSortingOrder).gameObject();
+    SceneObject& frame = UiKit::Child(runtime, object.transform(), "TooltipBox");
+    auto& rect = UiKit::RectOf(frame);
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect.pivot = {0.0f, 0.0f};
-    auto& background = frame.AddComponent<Image>();
-    background.color = Color(0.06f, 0.07f, 0.09f, 0.94f);
-    background.raycastTarget = false;
-    SceneObject& textObject = runtime.CreateObject("TooltipText", &frame.transform());
-    textObject.AddComponent<RectTransform>().FillParent(kPadding);
-    auto& text = textObject.AddComponent<Text>();
-    text.fontSize = int(kFontSize);
-    text.alignment = TextAnchor::MiddleCenter;
+    UiKit::AddImage(frame, Color(0.06f, 0.07f, 0.09f, 0.94f), false);
+    SceneObject& textObject = UiKit::Child(runtime, frame.transform(), "TooltipText");
+    UiKit::RectOf(textObject).FillParent(kPadding);
+    auto& text = UiKit::AddText(textObject, "", int(kFontSize));
     text.horizontalOverflow = HorizontalWrapMode::Overflow;
-    text.raycastTarget = false;
     root = &object;
     box = &frame;
     label = &text;

@@ -1,0 +1,90 @@
+// The widget builders of UiKit.h.
+#include "engine/ui/UiKit.h"
+
+#include <utility>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine::UiKit {
+
+RectTransform& RectOf(SceneObject& object) {
+    auto* rect = object.GetComponent<RectTransform>();
+    return rect ? *rect : object.AddComponent<RectTransform>();
+}
+
+RectTransform& Place(SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
+                     glm::vec2 size) {
+    RectTransform& rect = RectOf(object);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.pivot = pivot;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+RectTransform& Pin(SceneObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    return Place(object, anchor, anchor, pivot, position, size);
+}
+
+RectTransform& Inset(SceneObject& object, float left, float right, float top, float bottom) {
+    return Place(object, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(left - right) * 0.5f, (bottom - top) * 0.5f},
+                 {-(left + right), -(top + bottom)});
+}
+
+SceneObject& Child(Runtime& runtime, Transform& parent, std::string name) {
+    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
+    object.AddComponent<RectTransform>();
+    return object;
+}
+
+Image& AddImage(SceneObject& object, Color color, bool raycastTarget, Sprite sprite) {
+    auto& image = object.AddComponent<Image>(std::move(sprite));
+    image.color = color;
+    image.raycastTarget = raycastTarget;
+    return image;
+}
+
+Text& AddText(SceneObject& object, std::string content, int fontSize, Color color, TextAnchor alignment) {
+    auto& text = object.AddComponent<Text>(std::move(content));
+    text.fontSize = fontSize;
+    text.color = color;
+    text.alignment = alignment;
+    text.raycastTarget = false;
+    return text;
+}
+
+Button& AddButton(SceneObject& object, Color color, Sprite sprite) {
+    AddImage(object, color, true, std::move(sprite));
+    return object.AddComponent<Button>();
+}
+
+Image& Panel(Runtime& runtime, Transform& parent, std::string name, Color color, bool raycastTarget, float inset) {
+    SceneObject& object = Child(runtime, parent, std::move(name));
+    Inset(object, inset, inset, inset, inset);
+    return AddImage(object, color, raycastTarget);
+}
+
+Text& Label(Runtime& runtime, Transform& parent, std::string name, std::string content, int fontSize, Color color,
+            TextAnchor alignment, float inset) {
+    SceneObject& object = Child(runtime, parent, std::move(name));
+    Inset(object, inset, inset, 0.0f, 0.0f);
+    return AddText(object, std::move(content), fontSize, color, alignment);
+}
+
+Canvas& PersistentCanvas(Runtime& runtime, std::string name, int sortingOrder) {
+    SceneObject& object = runtime.CreateObject(std::move(name));
+    runtime.DontDestroyOnLoad(object);
+    return Canvas::AddScaled(object, sortingOrder);
+}
+
+void SetText(Text* text, std::string_view content) {
+    if (text && text->text != content) text->text = std::string(content);
+}
+
+}  // namespace Engine::UiKit
