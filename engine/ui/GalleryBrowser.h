@@ -94,7 +94,6 @@ public:
 
 private:
     struct View;
-    struct Layout;
 
     void Show();
     void Reset();
@@ -105,6 +104,7 @@ private:
     void SetMessage(std::string text);
     void SetFieldText(const std::string& text);
     std::string DisplayPath(const GalleryPicture& picture) const;
+    int pictureRows() const;  // of the current album, at the grid's columns
     void MoveSelection(int step);
     void EnsureVisible(int index);
     void ClampScroll();
