@@ -81,28 +81,6 @@ std::shared_ptr<Texture> Checkerboard(glm::vec2 barSize) {
     return texture;
 }
 
-// A disc (inner < 0) or a ring: white over inner..outer of the radius, with a dark rim outside
-// the white when rim > 0, so the marker shows on light and dark colours alike. Antialiased.
-std::shared_ptr<Texture> Round(int size, float inner, float outer, float rim) {
-    auto texture = NewTexture(size, size, FilterMode::Bilinear);
-    const float centre = float(size) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float r = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre) / centre;
-            auto cover = [&](float from, float to) {
-                return std::clamp((to - r) * centre, 0.0f, 1.0f) * std::clamp((r - from) * centre + 1.0f, 0.0f, 1.0f);
-            };
-            float white = cover(inner, outer);
-            float dark = rim > 0.0f ? std::max(cover(inner - rim, inner), cover(outer, outer + rim)) : 0.0f;
-            float a = std::max(white, dark * 0.7f);
-            float shade = a > 0.0f ? white / std::max(a, 1e-6f) : 1.0f;
-            texture->SetPixel(x, y, Color(shade, shade, shade, std::min(a, 1.0f)));
-        }
-    }
-    texture->Apply();
-    return texture;
-}
-
 // A small square button with a label on it.
 Button& SmallButton(Runtime& runtime, Transform& parent, const char* name, glm::vec2 at, float side,
                     const ColorPicker::Style& style, std::string label, std::shared_ptr<Font> font) {
@@ -219,7 +197,7 @@ ColorPicker& ColorPicker::Build(Runtime& runtime, Transform& parent, const Style
     SceneObject& ring = runtime.CreateObject("Marker", &sv.transform());
     picker.areaMarker = &ring.AddComponent<RectTransform>();
     picker.areaMarker->sizeDelta = {16.0f, 16.0f};
-    ring.AddComponent<Image>(Sprite::Whole(Round(32, 0.55f, 0.78f, 0.2f))).raycastTarget = false;
+    ring.AddComponent<Image>(Sprite::Whole(UiKit::RoundTexture(32, 0.55f, 0.78f, 0.2f))).raycastTarget = false;
 
     SceneObject& hue = Widget(runtime, root, "Hue", {style.area + style.gap, 0.0f}, {style.bar, style.area});
     hue.AddComponent<Image>(Sprite::Whole(HueStrip()));
@@ -250,7 +228,7 @@ ColorPicker& ColorPicker::Build(Runtime& runtime, Transform& parent, const Style
     const float step = slot + style.swatchGap;
     picker.addSwatchButton = &SmallButton(runtime, root, "AddSwatch", {0.0f, top}, slot, style, "+", nullptr);
     picker.addSwatchButton->onClick.AddListener([&picker] { picker.AddSwatch(); });
-    auto disc = Round(48, -1.0f, 0.96f, 0.0f);
+    auto disc = UiKit::RoundTexture(48, -1.0f, 0.96f);
     for (int n = 0; n < kMaxSwatches; ++n) {
         const glm::vec2 at{step * float(n % kSwatchColumns + 1), top + step * float(n / kSwatchColumns)};
         SceneObject& swatch = Widget(runtime, root, "Swatch", at, {slot, slot});

@@ -1,10 +1,13 @@
 // The widget builders of UiKit.h.
 #include "engine/ui/UiKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/gfx/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,6 +88,27 @@ Canvas& PersistentCanvas(Runtime& runtime, std::string name, int sortingOrder) {
 
 void SetText(Text* text, std::string_view content) {
     if (text && text->text != content) text->text = std::string(content);
+}
+
+std::shared_ptr<Texture> RoundTexture(int size, float inner, float outer, float rim) {
+    auto texture = std::make_shared<Texture>(size, size);
+    texture->filterMode = FilterMode::Bilinear;
+    const float centre = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float r = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre) / centre;
+            auto cover = [&](float from, float to) {
+                return std::clamp((to - r) * centre, 0.0f, 1.0f) * std::clamp((r - from) * centre + 1.0f, 0.0f, 1.0f);
+            };
+            float white = cover(inner, outer);
+            float dark = rim > 0.0f ? std::max(cover(inner - rim, inner), cover(outer, outer + rim)) : 0.0f;
+            float a = std::max(white, dark * 0.7f);
+            float shade = a > 0.0f ? white / std::max(a, 1e-6f) : 1.0f;
+            texture->SetPixel(x, y, Color(shade, shade, shade, std::min(a, 1.0f)));
+        }
+    }
+    texture->Apply();
+    return texture;
 }
 
 }  // namespace Engine::UiKit

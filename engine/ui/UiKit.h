@@ -3,6 +3,7 @@
 // They add the usual components in the usual order and leave the rest (listeners, fonts, styles)
 // to the caller.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ class RectTransform;
 class Runtime;
 class SceneObject;
 class Text;
+class Texture;
 class Transform;
 
 namespace UiKit {
@@ -58,6 +60,11 @@ Canvas& PersistentCanvas(Runtime& runtime, std::string name, int sortingOrder);
 
 // Changes the text only when it differs; a null text is left alone.
 void SetText(Text* text, std::string_view content);
+
+// A square picture of a disc (inner < 0) or a ring, for round buttons and markers: white over
+// inner..outer of the radius, with a dark rim outside the white when rim > 0, so that it shows on
+// light and dark colours alike. Antialiased; filtered bilinearly.
+std::shared_ptr<Texture> RoundTexture(int size, float inner, float outer, float rim = 0.0f);
 
 }  // namespace UiKit
 
