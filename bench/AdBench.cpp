@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/Platform.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/sandbox/AdSandbox.h"
 #include "promo/ads/AdmobManager.h"
 #include "promo/ads/KorvelAd.h"

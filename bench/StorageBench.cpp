@@ -8,7 +8,7 @@
 
 #include "engine/gfx/Texture.h"
 #include "engine/platform/FileIo.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "AppConfig.h"
 #include "CommandLine.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 
 namespace Engine {
 class Backend;

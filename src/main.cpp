@@ -8,7 +8,7 @@
 #include "AppConfig.h"
 #include "CommandLine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -23,9 +23,9 @@
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/gfx/MeshRenderer.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/platform/Resources.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "scenes/EditorScene.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Camera.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"

@@ -10,7 +10,7 @@
 #include "core/UndoRedoController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 namespace Main::View {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 using Main::View::CapeResolution;
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileIo.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 namespace Main::View {
 

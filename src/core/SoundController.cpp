@@ -1,7 +1,7 @@
 #include "core/SoundController.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/AudioSource.h"
+#include "engine/services/AudioSource.h"
 
 namespace Main::Controller {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 std::shared_ptr<Engine::Texture> TextureUtility::LoadBuiltIn(Engine::Runtime& runtime, const std::string& name) {
     auto loaded = runtime.GetService<Engine::Platform>().resources().LoadTexture(name);

@@ -23,7 +23,7 @@
 #include "core/UndoRedoController.h"
 #include "engine/gfx/Camera.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/AudioSource.h"
+#include "engine/services/AudioSource.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/EditorParts.h"
 #include "scenes/EditorStateReport.h"

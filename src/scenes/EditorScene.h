@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/AudioClip.h"
+#include "engine/services/AudioClip.h"
 
 namespace Scenes {
 

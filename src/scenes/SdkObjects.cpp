@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "scenes/DialogScreens.h"

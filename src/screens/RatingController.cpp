@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/ui/RectTransform.h"
 #include "promo/config/KorvelSdkManager.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 namespace {
 constexpr const char* kEarlyReviewPopupKey = "EarlyReviewPopup";

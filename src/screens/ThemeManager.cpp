@@ -9,7 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gfx/MeshRenderer.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileIo.h"
-#include "engine/platform/GallerySaver.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/GallerySaver.h"
+#include "engine/services/Platform.h"
 
 namespace Main::View {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileIo.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/platform/TextureRequest.h"
 #include "storage/PictureProblem.h"
 

@@ -14,8 +14,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/Platform.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/sandbox/AdSandbox.h"
 #include "engine/sandbox/Mediation.h"
 #include "promo/ads/AdmobManager.h"

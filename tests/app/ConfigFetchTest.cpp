@@ -15,9 +15,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/platform/Resources.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/sandbox/Mediation.h"
 #include "promo/config/ConfigJson.h"
 #include "promo/config/KorvelSdkManager.h"

@@ -13,12 +13,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Audio.h"
-#include "engine/platform/AudioClip.h"
-#include "engine/platform/AudioSource.h"
-#include "engine/platform/MixerOutput.h"
+#include "engine/services/Audio.h"
+#include "engine/services/AudioClip.h"
+#include "engine/services/AudioSource.h"
+#include "engine/services/MixerOutput.h"
 #include "engine/platform/Resources.h"
-#include "engine/platform/SilentOutput.h"
+#include "engine/services/SilentOutput.h"
 
 using namespace Engine;
 

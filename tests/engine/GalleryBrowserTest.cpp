@@ -24,7 +24,7 @@
 #include "engine/platform/FilePicker.h"
 #include "engine/platform/GalleryIndex.h"
 #include "engine/platform/ImageLoader.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"

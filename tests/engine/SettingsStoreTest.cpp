@@ -1,4 +1,4 @@
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

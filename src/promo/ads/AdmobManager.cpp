@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gfx/MeshRenderer.h"
-#include "engine/platform/HttpClient.h"
+#include "engine/services/HttpClient.h"
 #include "promo/ads/KorvelAd.h"
 #include "promo/config/KorvelSdkManager.h"
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
-#include "engine/platform/HttpClient.h"
+#include "engine/services/HttpClient.h"
 #include "promo/config/KvCrossPromoAssetRoot.h"
 #include "promo/config/OnDataArrivedDelegate.h"
 

@@ -13,7 +13,7 @@
 #include "engine/gfx/ImageCodec.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/FilePicker.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

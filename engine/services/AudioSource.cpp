@@ -1,7 +1,7 @@
-#include "engine/platform/AudioSource.h"
+#include "engine/services/AudioSource.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/Audio.h"
+#include "engine/services/Audio.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/platform/AudioClip.h"
+#include "engine/services/AudioClip.h"
 
 namespace Engine {
 

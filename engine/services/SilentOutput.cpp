@@ -1,4 +1,4 @@
-#include "engine/platform/SilentOutput.h"
+#include "engine/services/SilentOutput.h"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
-#include "engine/platform/Audio.h"
+#include "engine/services/Audio.h"
 
 #include <algorithm>
 
-#include "engine/platform/SilentOutput.h"
+#include "engine/services/SilentOutput.h"
 
 namespace Engine {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/Service.h"
-#include "engine/platform/AudioClip.h"
-#include "engine/platform/AudioOutput.h"
+#include "engine/services/AudioClip.h"
+#include "engine/services/AudioOutput.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/MixerOutput.h"
+#include "engine/services/MixerOutput.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
-#include "engine/platform/AudioOutput.h"
+#include "engine/services/AudioOutput.h"
 
 struct Mix_Chunk;
 

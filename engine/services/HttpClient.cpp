@@ -1,4 +1,4 @@
-#include "engine/platform/HttpClient.h"
+#include "engine/services/HttpClient.h"
 
 #include <curl/curl.h>
 

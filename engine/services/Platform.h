@@ -12,7 +12,7 @@
 #include "engine/core/Service.h"
 #include "engine/platform/PlatformFolders.h"
 #include "engine/platform/Resources.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 
 namespace Engine {
 

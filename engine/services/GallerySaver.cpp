@@ -1,4 +1,4 @@
-#include "engine/platform/GallerySaver.h"
+#include "engine/services/GallerySaver.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Platform.h"
+#include "engine/services/Platform.h"
 
 namespace Engine {
 namespace {

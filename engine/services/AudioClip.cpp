@@ -1,4 +1,4 @@
-#include "engine/platform/AudioClip.h"
+#include "engine/services/AudioClip.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/platform/AudioClip.h"
+#include "engine/services/AudioClip.h"
 
 namespace Engine {
 

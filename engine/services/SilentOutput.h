@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "engine/platform/AudioOutput.h"
+#include "engine/services/AudioOutput.h"
 
 namespace Engine {
 
