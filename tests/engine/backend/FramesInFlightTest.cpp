@@ -43,10 +43,6 @@ struct FramesInFlight : ::testing::Test {
     Runtime runtime;  // after the backend, so it goes first
 
     void SetUp() override {
-#ifdef DORVANE_ASAN
-        // AddressSanitizer holds freed memory back for a while, which is all this would measure.
-        GTEST_SKIP() << "peak memory is the sanitizer's here";
-#endif
         if (!std::getenv("DORVANE_TEST_ON_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         BackendOptions options;
         options.width = 640;
@@ -104,6 +100,10 @@ struct FramesInFlight : ::testing::Test {
 };
 
 TEST_F(FramesInFlight, MemoryStaysFlatHoweverManyFramesAreDrawn) {
+#ifdef DORVANE_ASAN
+    // AddressSanitizer holds freed memory back for a while, which is all this would measure.
+    GTEST_SKIP() << "peak memory is the sanitizer's here";
+#endif
     BuildScene();
     Draw(300);
     ASSERT_GE(backend->renderer().lastFrame().drawCalls, 3) << "tiles, picture and panel";
