@@ -178,6 +178,7 @@ def text_seed():
     metadata = b"".join(itxt if i % 6 == 5 else ztxt for i in range(60))
     return png(22, 17, 8, RGBA, lambda x, y: (x * 11, y * 15, (x + y) * 6, 255 - x * 3), metadata)
 
+
 # ffmpeg's lavfi sources make small baseline JPEGs; the split picture is red over blue.
 JPEG_COMMANDS = {
     "red_8x8.jpg": ["-f", "lavfi", "-i", "color=c=red:s=8x8"],
