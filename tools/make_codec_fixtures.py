@@ -2,6 +2,7 @@
 """Writes the PNG fixtures for the image codec tests, independently of our own encoder.
 
     tools/make_codec_fixtures.py          PNG fixtures and PNG fuzz seeds
+                                          (one of them a file of compressed text, see text_seed)
     tools/make_codec_fixtures.py --jpeg   also the JPEG fixtures and seeds, through ffmpeg
 
 Pixel values come from small formulas that tests/engine/ImageCodecTest.cpp repeats; change
@@ -163,6 +164,20 @@ def with_bad_idat_crc(data):
 
 
 PNG_SEED_NAMES = ["orient_rgba8.png", "gray1.png", "palette2_trns.png", "rgba16.png", "interlaced_rgba8.png"]
+TEXT_SEED_NAME = "compressed_text.png"
+
+
+def text_seed():
+    """A 22x17 picture behind 60 zTXt and iTXt chunks of 8 KiB that each inflate to almost 8 MiB,
+    libpng's own limit for one chunk: about 490 KiB that a decoder keeping its text would turn into
+    480 MiB, past the fuzz targets' 512 MiB limit with the fuzzer's own memory. It also lets the
+    fuzzer start from inputs full of metadata; the PNG target's -max_len must stay above its size."""
+    text = zlib.compress(b"A" * ((8 << 20) - 4096), 9)
+    ztxt = chunk(b"zTXt", b"Comment\0\0" + text)
+    itxt = chunk(b"iTXt", b"XML:com.adobe.xmp\0\1\0\0\0" + text)
+    metadata = b"".join(itxt if i % 6 == 5 else ztxt for i in range(60))
+    return png(22, 17, 8, RGBA, lambda x, y: (x * 11, y * 15, (x + y) * 6, 255 - x * 3), metadata)
+
 
 # ffmpeg's lavfi sources make small baseline JPEGs; the split picture is red over blue.
 JPEG_COMMANDS = {
@@ -198,6 +213,7 @@ def main():
         write(os.path.join(DATA, name), data)
     for name in PNG_SEED_NAMES:
         write(os.path.join(PNG_SEEDS, name), made[name])
+    write(os.path.join(PNG_SEEDS, TEXT_SEED_NAME), text_seed())
     if "--jpeg" in sys.argv[1:]:
         make_jpegs()
 

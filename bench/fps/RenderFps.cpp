@@ -2,7 +2,10 @@
 // built, the cape shown, the main screen on; at rest, and with one tile of the cape's outer face
 // repainted every frame as while painting. Also what the drawing takes of each frame (scene and
 // UI batched, drawn and finished) and the process's peak memory.
-//   dorvane_render_fps [FRAMES]     (SDL_VIDEODRIVER=offscreen draws without a display)
+// First, before those, frames drawn back to back as the app draws them, nothing finished: the
+// peak memory after 1, 600, 3000 ... of them shows whether frames pile up in the driver.
+//   dorvane_render_fps [FRAMES [UNPACED_FRAMES]]   (defaults 300 and 600;
+//                                                    SDL_VIDEODRIVER=offscreen draws without a display)
 
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -47,11 +51,12 @@ public:
             auto start = std::chrono::steady_clock::now();
             render();
             // The offscreen driver's swap does not wait for the drawing; a person's display would.
-            glFinish();
+            if (finish) glFinish();
             total += std::chrono::steady_clock::now() - start;
         };
     }
     Seconds total{0};
+    bool finish = true;
 };
 
 template <typename EachFrame>
@@ -90,6 +95,7 @@ int ShownWidgets(Engine::Runtime& runtime) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    const int unpacedFrames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 600;
     Engine::Log::SetEnabled(false);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-fps-XXXXXX").string();
@@ -138,6 +144,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "dorvane_render_fps: the cape has no tiles (are the assets there?)\n");
             exitCode = 1;
         } else {
+            // Frame counts at which the peak memory is shown.
+            std::vector<int> marks;
+            for (int mark : {1, 600, 3000}) {
+                if (mark < unpacedFrames) marks.push_back(mark);
+            }
+            marks.push_back(unpacedFrames);
+            std::printf("unpaced, as the app draws with vsync off, after the warm-up:\n");
+            timer.finish = false;
+            int drawn = 0;
+            for (int mark : marks) {
+                Measured unpaced = MeasureFps(runtime, **backend, timer, mark - drawn, [](int) {});
+                drawn = mark;
+                std::printf("  %5d frames:         %7.1f frames/s   peak RSS %7.1f MiB\n", drawn,
+                            unpaced.framesPerSecond, PeakRssMiB());
+            }
+            glFinish();
+            timer.finish = true;
+
             Measured still = MeasureFps(runtime, **backend, timer, frames, [](int) {});
             Measured painting = MeasureFps(runtime, **backend, timer, frames, [&](int n) {
                 Main::View::Pixel* tile = face->GetPixel(n % face->width, (n / face->width) % face->height);

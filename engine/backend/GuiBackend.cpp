@@ -132,6 +132,7 @@ bool GuiBackend::Open(const BackendOptions& options, Failure& failure) {
 void GuiBackend::Close() {
     if (gl) {
         MakeCurrent();
+        fences.Reset();
         gl.reset();
     }
     if (textInput) {
@@ -209,6 +210,7 @@ void GuiBackend::PumpEvents(Runtime& runtime) {
 void GuiBackend::Render(Runtime& runtime) {
     MakeCurrent();
     frameSize = drawableSize();
+    fences.BeginFrame();
     gl->Render(runtime, frameSize.x, frameSize.y);
     frameDrawn = true;
 }
@@ -235,6 +237,7 @@ Result<DecodedImage> GuiBackend::CaptureFrame() {
 void GuiBackend::Present() {
     MakeCurrent();
     SDL_GL_SwapWindow(window);
+    fences.EndFrame();
     frameDrawn = false;
     if (paceFrames) Pace();
 }

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/GlFrameFences.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/SdlEventTranslator.h"
 
@@ -44,6 +45,7 @@ public:
     std::string videoDriver() const;
     glm::ivec2 drawableSize() const;
     const GlRenderer& renderer() const { return *gl; }
+    const GlFrameFences& frameFences() const { return fences; }
     // For what the app does with its window beyond this interface (title, icon, size).
     SDL_Window* nativeWindow() const { return window; }
 
@@ -67,6 +69,7 @@ private:
     bool videoStarted = false;
     bool textInput = false;
     std::unique_ptr<GlRenderer> gl;
+    GlFrameFences fences;  // bounds the frames queued when the swap does not wait
     SdlEventTranslator translator;
     std::vector<InputEvent> pending;
     bool frameDrawn = false;

@@ -19,6 +19,10 @@ struct DecodeLimits {
     int maxWidth = 8192;
     int maxHeight = 8192;
     size_t maxPixels = size_t{1} << 24;  // width * height (4096 x 4096)
+    // Everything libpng allocates for one decode besides our pixel buffer: rows, zlib state,
+    // chunk data. The widest allowed picture needs well under 1 MiB; a file wanting more is
+    // refused, so metadata can never cost more than this.
+    size_t maxPngWorkingBytes = size_t{4} << 20;
 };
 
 // How the rows of an RGBA8 buffer follow each other. Files store the top row first; textures
@@ -54,6 +58,7 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 // Every PNG colour type, bit depth, tRNS and interlacing comes out as RGBA8; 16-bit samples are
 // scaled with rounding. Gamma and colour profiles are ignored: the stored values are the pixels.
 // Reading stops after the last pixel row, so a missing IEND or trailing bytes are tolerated.
+// Ancillary chunks other than tRNS (text, profiles, private chunks) are skipped unread.
 Result<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limits = {},
                                RowOrder order = RowOrder::TopDown);
 

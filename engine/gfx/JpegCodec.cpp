@@ -106,6 +106,8 @@ void ReadHeader(jpeg_decompress_struct& cinfo, JpegContext& context, std::span<c
     cinfo.src = &context.source;
     context.progress.progress_monitor = OnJpegProgress;
     cinfo.progress = &context.progress;
+    // No jpeg_save_markers: comments and APPn segments are skipped as they are read, never kept,
+    // so metadata costs no memory (each segment is at most 64 KiB of the file anyway).
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) Fail(context, "no picture in the file");
 }
 

@@ -4,7 +4,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -20,8 +22,11 @@ constexpr size_t kHeaderEnd = kSignatureSize + 8 + 13 + 4;  // signature, IHDR l
 // Inflating never expands data more than 1032 times; a file promising more pixels is cut short,
 // and we say so before allocating for it.
 constexpr double kMaxDeflateRatio = 1032.0;
-// Text and profile chunks are ignored, but libpng still inflates them; bound that.
+// The most libpng buffers for any one chunk; IDAT gets its own bound from IHDR. The working
+// memory budget bounds all of them together.
 constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+// Only text or private chunks would be kept, and we skip those; should one slip through, keep few.
+constexpr png_uint_32 kMaxCachedChunks = 16;
 // Fast settings: the editor re-encodes small pictures every second. Level 1 with the Sub filter
 // was the quickest of the zlib levels, strategies and filters we measured, at about half the
 // size of unfiltered data. A small zlib state matters as much for small pictures: allocating and
@@ -41,8 +46,18 @@ void SetMessage(PngMessage& message, const char* text) {
     std::snprintf(message.text, sizeof message.text, "%s", text != nullptr ? text : "unknown error");
 }
 
+// libpng's allocations for one decode, counted against a budget. A refused allocation fails the
+// whole decode, even where libpng would only warn and carry on, so the outcome never depends on
+// which allocation hit the limit.
+struct PngMemory {
+    size_t budget = 0;
+    size_t live = 0;
+    bool refused = false;
+};
+
 struct PngReadContext {
     PngMessage message;
+    PngMemory memory;
     const uint8_t* data = nullptr;
     size_t size = 0;
     size_t offset = 0;
@@ -64,6 +79,33 @@ void OnPngError(png_structp png, png_const_charp text) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// libpng frees without a size, so each block carries its own in front, padded to keep alignment.
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+static_assert(kBlockHeader >= sizeof(size_t));
+
+png_voidp AllocateCounted(png_structp png, png_alloc_size_t size) {
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    if (size > memory->budget - memory->live) {
+        memory->refused = true;
+        return nullptr;
+    }
+    void* block = std::malloc(kBlockHeader + size);
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    memory->live += size;
+    return static_cast<unsigned char*>(block) + kBlockHeader;
+}
+
+void FreeCounted(png_structp png, png_voidp pointer) {
+    if (pointer == nullptr) return;
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    unsigned char* block = static_cast<unsigned char*>(pointer) - kBlockHeader;
+    size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    memory->live -= size;
+    std::free(block);
+}
 
 void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
     auto* context = static_cast<PngReadContext*>(png_get_io_ptr(png));
@@ -111,6 +153,11 @@ void ReadPixels(png_structp png, png_infop info, PngReadContext& context) {
     // Our own limits were checked on the header already; do not let libpng's defaults disagree.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    // We read none of the ancillary chunks but tRNS, which this keeps. Left to libpng, every
+    // zTXt or iTXt would be inflated (up to kMaxChunkBytes each) and kept until the end: a small
+    // file of compressed text could take gigabytes and seconds. Skipped chunks are only CRC'd.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, &context, ReadFromMemory);
     png_read_info(png, info);
 
@@ -216,13 +263,19 @@ Result<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const DecodeLimit
     context.order = order;
     context.pixels = &image.rgba;
     context.rows = &rows;
+    context.memory.budget = limits.maxPngWorkingBytes;
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context.message, OnPngError, OnPngWarning);
-    if (png == nullptr) return MakeError("out of memory");
+    const auto overBudget = [&limits] {
+        return MakeError("PNG needs more than " + std::to_string(limits.maxPngWorkingBytes) +
+                         " bytes of decoder memory");
+    };
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &context.message, OnPngError, OnPngWarning,
+                                               &context.memory, AllocateCounted, FreeCounted);
+    if (png == nullptr) return context.memory.refused ? overBudget() : MakeError("out of memory");
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return MakeError("out of memory");
+        return context.memory.refused ? overBudget() : MakeError("out of memory");
     }
     bool ok = false;
     try {
@@ -232,6 +285,7 @@ Result<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const DecodeLimit
     }
     png_destroy_read_struct(&png, &info, nullptr);
 
+    if (context.memory.refused) return overBudget();
     if (!ok) {
         if (context.message.truncated) return MakeError("truncated PNG data");
         return MakeError(std::string("corrupt PNG data: ") + context.message.text);
