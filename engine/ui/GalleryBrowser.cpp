@@ -334,7 +334,8 @@ void GalleryBrowser::HandleKeys() {
 void GalleryBrowser::HandleWheel() {
     float delta = input.mouseScrollDelta().y;
     if (delta == 0.0f || !std::isfinite(delta)) return;
-    wheelRest += delta;
+    // A page's worth of notches at most: a wild delta must not overflow the count.
+    wheelRest = std::clamp(wheelRest + delta, -1000.0f, 1000.0f);
     int notches = int(wheelRest);
     wheelRest -= float(notches);
     if (notches == 0) return;
