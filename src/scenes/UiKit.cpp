@@ -1,8 +1,5 @@
 #include "scenes/UiKit.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Button.h"
@@ -12,31 +9,11 @@
 #include "engine/ui/OperationBinding.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/Utf8.h"
 #include "screens/CircleButton.h"
 
 namespace Scenes {
-
-namespace {
-
-// White with alpha covering the band inner..outer of the radius (fractions), antialiased.
-std::shared_ptr<Engine::Texture> Annulus(int size, float inner, float outer) {
-    auto texture = std::make_shared<Engine::Texture>(size, size);
-    texture->filterMode = Engine::FilterMode::Bilinear;
-    const float centre = float(size) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float r = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre) / centre;
-            float coverage =
-                std::clamp((outer - r) * centre, 0.0f, 1.0f) * std::clamp((r - inner) * centre + 1.0f, 0.0f, 1.0f);
-            texture->SetPixel(x, y, Engine::Color(1.0f, 1.0f, 1.0f, coverage));
-        }
-    }
-    texture->Apply();
-    return texture;
-}
-
-}  // namespace
 
 std::string Utf8(char32_t c) {
     std::string out;
@@ -47,28 +24,17 @@ std::string Utf8(char32_t c) {
 UiKit::UiKit(Engine::Runtime& rt)
     : runtime(rt),
       operations(rt.GetService<Engine::OperationRegistry>()),
-      disc(Annulus(96, -1.0f, 0.98f)),
-      ring(Annulus(96, 0.80f, 0.98f)) {}
+      disc(Engine::UiKit::RoundTexture(96, -1.0f, 0.98f)),
+      ring(Engine::UiKit::RoundTexture(96, 0.80f, 0.98f)) {}
 
 Engine::RectTransform& UiKit::Place(Engine::SceneObject& object, glm::vec2 anchor, glm::vec2 position,
                                     glm::vec2 size) const {
-    auto* rect = object.GetComponent<Engine::RectTransform>();
-    if (!rect) rect = &object.AddComponent<Engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->pivot = {0.5f, 0.5f};
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return *rect;
+    return Engine::UiKit::Pin(object, anchor, {0.5f, 0.5f}, position, size);
 }
 
 Engine::Text& UiKit::Label(Engine::Transform& parent, const std::string& name, std::string text, int fontSize,
                            bool icon) const {
-    Engine::SceneObject& object = runtime.CreateObject(name, &parent);
-    object.AddComponent<Engine::RectTransform>().FillParent();
-    auto& label = object.AddComponent<Engine::Text>(std::move(text));
-    label.fontSize = fontSize;
-    label.alignment = Engine::TextAnchor::MiddleCenter;
-    label.raycastTarget = false;
+    Engine::Text& label = Engine::UiKit::Label(runtime, parent, name, std::move(text), fontSize);
     if (icon) {
         if (auto icons = runtime.GetService<Engine::FontLibrary>().Icons()) label.font = *icons;
     }
@@ -122,10 +88,7 @@ Engine::SceneObject& UiKit::ModalPanel(Engine::SceneObject& canvasObject, glm::v
     card.AddComponent<Engine::Image>().color = kPanelColor;
     Engine::SceneObject& heading = runtime.CreateObject("Title", &card.transform());
     Place(heading, {0.5f, 1.0f}, {0.0f, -34.0f}, {cardSize.x - 40.0f, 40.0f});
-    auto& text = heading.AddComponent<Engine::Text>(title);
-    text.fontSize = 26;
-    text.alignment = Engine::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
+    Engine::UiKit::AddText(heading, title, 26);
     return card;
 }
 
