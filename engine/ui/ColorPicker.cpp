@@ -25,12 +25,6 @@ constexpr char32_t kEyedropperGlyph = 0xF1FB;  // Font Awesome 4 "eyedropper"
 
 float Clamp01(float v) { return std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f); }
 
-std::string GlyphText(char32_t glyph) {
-    std::string text;
-    AppendUtf8(text, glyph);
-    return text;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -220,7 +214,7 @@ ColorPicker& ColorPicker::Build(Runtime& runtime, Transform& parent, const Style
     auto icons = runtime.GetService<FontLibrary>().Icons();
     picker.eyedropperButton =
         &SmallButton(runtime, root, "Eyedropper", {style.area + style.gap, style.area + style.gap}, style.bar, style,
-                     icons ? GlyphText(kEyedropperGlyph) : std::string("I"), icons ? *icons : nullptr);
+                     icons ? EncodeUtf8(kEyedropperGlyph) : std::string("I"), icons ? *icons : nullptr);
     picker.eyedropperButton->onClick.AddListener([&picker] { picker.ClickEyedropper(); });
 
     const float top = style.area + 2.0f * style.gap + style.bar;

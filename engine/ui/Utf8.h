@@ -21,6 +21,7 @@ std::u32string DecodeUtf8(std::string_view text);
 // Surrogates and values above U+10FFFF are written as U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 std::string EncodeUtf8(std::u32string_view codePoints);
+inline std::string EncodeUtf8(char32_t codePoint) { return EncodeUtf8(std::u32string_view(&codePoint, 1)); }
 
 std::size_t CountCodePoints(std::string_view text);
 

@@ -15,11 +15,7 @@
 
 namespace Scenes {
 
-std::string Utf8(char32_t c) {
-    std::string out;
-    Engine::AppendUtf8(out, c);
-    return out;
-}
+std::string Utf8(char32_t c) { return Engine::EncodeUtf8(c); }
 
 UiKit::UiKit(Engine::Runtime& rt)
     : runtime(rt),
