@@ -1,5 +1,7 @@
 #pragma once
-// The view registry: the camera, the models and the screens, wired by the scene design.
+// The view registry: the camera, the models and the screens, wired by the scene design. The model
+// layer uses only the camera and the models; the screens' entries are for the screens and the scene
+// design, and stay incomplete types here (this layer cannot include a screen's header).
 
 #include "core/SceneElement.h"
 
