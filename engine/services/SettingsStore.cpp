@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -242,7 +241,6 @@ std::optional<OpenProblem> Connect(const std::string& target, bool inMemory, Con
     connection.db = std::move(db);
     return std::nullopt;
 }
-
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
     std::filesystem::path result = path;

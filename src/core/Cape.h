@@ -109,7 +109,8 @@ public:
     Engine::Task<> LoadGalleryPickedTexturep2(std::string textureFileName);
     Engine::Task<> LoadGalleryPickedTexturep3(std::string textureFileName);
     Engine::Task<> LoadGalleryPickedElytraTexturep(std::string textureFileName);
-    Engine::Task<> LoadAutoSavedTexture(std::string textureFileName);
+    // `failure`, when given, receives why the file that is there could not be loaded.
+    Engine::Task<> LoadAutoSavedTexture(std::string textureFileName, std::string* failure = nullptr);
     void LoadCapeSkinFromGallery(const TexturePtr& pickedTexture2D);
     void LoadCapeSkinFromGallery6432(const TexturePtr& pickedTexture2D);
     void AutoSave();

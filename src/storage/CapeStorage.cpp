@@ -4,8 +4,6 @@
 #include <system_error>
 
 #include "storage/CapeStorage.h"
-#include "core/RootView.h"
-#include "core/Scene.h"
 #include "core/TextureUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -42,7 +40,9 @@ bool WritePicture(const Engine::Texture& texture, const fs::path& path) {
 // Why a picture that decoded cannot hold the design of `mode`; empty when it can.
 std::string SizeProblem(const Engine::Texture& picture, int mode) {
     auto is = [&](int w, int h) { return picture.width() == w && picture.height() == h; };
-    bool fits = mode == 3 ? is(64, 32) || is(24, 22) : mode == 0 || mode == 1 ? is(22, 17) || is(64, 32) : true;
+    bool fits = true;  // the other modes restore nothing from the picture
+    if (mode == 0 || mode == 1) fits = is(22, 17) || is(64, 32);
+    if (mode == 3) fits = is(64, 32) || is(24, 22);
     if (fits) return "";
     return "has a size no layout uses (" + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + ")";
 }
@@ -157,20 +157,20 @@ Engine::Task<> Cape::LoadGalleryPickedElytraTexturep(std::string textureFileName
                                  "File gload  Exist" + path.string());
 }
 
-Engine::Task<> Cape::LoadAutoSavedTexture(std::string textureFileName) {
-    return LoadPersistentTexture(std::move(textureFileName), &AutoSavedTexture, "", "File gload  Exist");
+Engine::Task<> Cape::LoadAutoSavedTexture(std::string textureFileName, std::string* failure) {
+    return LoadPersistentTexture(std::move(textureFileName), &AutoSavedTexture, "", "File gload  Exist", failure);
 }
 
 Engine::Task<> CapeStorage::InitDefaultSkin() {
     fs::path folder = PersistentDataPath();
-    bool restoring = false;
+    bool loadTried = false;
     if (!folder.empty() && FileExists(folder / "autosave.png")) {
         std::string failure;
-        co_await LoadPersistentTexture("autosave.png", &AutoSavedTexture, "", "File gload  Exist", &failure);
+        co_await LoadAutoSavedTexture("autosave.png", &failure);
         Engine::Log::Info("Do Auto Load");
         int mode = LastMode();
-        if (AutoSavedTexture && failure.empty()) failure = SizeProblem(*AutoSavedTexture, mode);
-        if (failure.empty() && AutoSavedTexture) {
+        if (AutoSavedTexture) failure = SizeProblem(*AutoSavedTexture, mode);
+        if (AutoSavedTexture && failure.empty()) {
             if (mode == 0 || mode == 1) {
                 LoadSkinWithTexture(AutoSavedTexture);
             } else if (mode == 3) {
@@ -182,15 +182,15 @@ Engine::Task<> CapeStorage::InitDefaultSkin() {
         // the editor starts from the layout's default, as when there is no file.
         AutoSavedTexture = nullptr;
         if (!failure.empty()) SetAsideAutosave(folder / "autosave.png", failure);
-        restoring = true;
+        loadTried = true;
     }
     int mode = LastMode();
     if (mode == 0) {
         SetHeaderText("cape 22x17");
         skin = std::make_shared<Engine::Texture>(22, 17);
         LoadDefaultCapeSkin();
-        // After a load the tiles are built already: they take the default now.
-        if (restoring) TempLoadCape();
+        // The tiles were built while the load ran: they take the default now.
+        if (loadTried) TempLoadCape();
     } else if (mode == 3) {
         SetHeaderText("Elytra 64x32");
         skin = std::make_shared<Engine::Texture>(24, 22);

@@ -11,8 +11,9 @@ std::string PictureProblem(std::string_view loadError, std::string_view path) {
         }
     }
     // The first match wins: a file too large to read is "too large", not "cannot be read".
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kReasons{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kReasons{{
         {"too large", "is too large"},
+        {"decoder memory", "is too large"},
         {"larger than", "is too large"},
         {"out of memory", "is too large"},
         {"empty", "is empty"},

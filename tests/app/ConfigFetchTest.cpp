@@ -98,6 +98,7 @@ TEST(ConfigTextFromServer, IsConfigObjectTakesWhatParseConfigTextTakes) {
         "{\"a\": \"\\q\"}",
         "{\"a\": 1,}",
         "{'a': 1}",
+        "{\"a\": " + std::string(70, '[') + std::string(70, ']') + "}",
     };
     for (const auto& text : texts) {
         EXPECT_EQ(KorvelSdk::IsConfigObject(text), KorvelSdk::ParseConfigText(text).ok()) << text;

@@ -173,14 +173,10 @@ Engine::Task<bool> KorvelSdkManager::GetCrossPromoDataAsync() {
         Engine::Log::Error("configuration fetch from {} failed: {}", ConfigFileURL, response.error);
         co_return false;
     }
-    auto text = ConfigTextFromServer(response.body);
+    // An error page or a cut-off answer must not replace the last good configuration.
+    auto text = ConfigTextToStore(response.body);
     if (!text) {
         Engine::Log::Error("configuration fetch from {} failed: {}", ConfigFileURL, text.error().message);
-        co_return false;
-    }
-    // An error page or a cut-off answer must not replace the last good configuration.
-    if (!IsConfigObject(*text)) {
-        Engine::Log::Error("configuration fetch from {} failed: not a valid configuration", ConfigFileURL);
         co_return false;
     }
     auto saved = runtime().GetService<Engine::Platform>().prefs().SetString(kDefaultConfig, *text);

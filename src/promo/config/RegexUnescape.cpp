@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonNesting.h"
 #include "engine/ui/Utf8.h"
 
 namespace KorvelSdk {
@@ -174,7 +175,8 @@ Engine::Result<std::string> RegexUnescape(std::string_view text) {
 }
 
 bool IsConfigObject(std::string_view text) {
-    // The same parse as ParseConfigText's, so that a kept text is one the next start can read.
+    // The same checks as ParseConfigText's, so that a kept text is one the next start can read.
+    if (Engine::FindTooDeepJson(text)) return false;
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     return !parsed.is_discarded() && parsed.is_object();
 }
@@ -182,6 +184,13 @@ bool IsConfigObject(std::string_view text) {
 Engine::Result<std::string> ConfigTextFromServer(std::string_view answer) {
     if (IsConfigObject(answer)) return std::string(answer);
     return RegexUnescape(answer);
+}
+
+Engine::Result<std::string> ConfigTextToStore(std::string_view answer) {
+    if (IsConfigObject(answer)) return std::string(answer);
+    auto unescaped = RegexUnescape(answer);
+    if (unescaped && !IsConfigObject(*unescaped)) return Engine::MakeError("not a valid configuration");
+    return unescaped;
 }
 
 }  // namespace KorvelSdk

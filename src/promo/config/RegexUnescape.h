@@ -32,5 +32,8 @@ bool IsConfigObject(std::string_view text);
 // configuration object, otherwise the answer unescaped, which need not be one. An error when the
 // unescape fails.
 Engine::Result<std::string> ConfigTextFromServer(std::string_view answer);
+// The same, but an error ("not a valid configuration") unless the text is a configuration object:
+// what may replace the stored configuration.
+Engine::Result<std::string> ConfigTextToStore(std::string_view answer);
 
 }  // namespace KorvelSdk
