@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/services/Audio.h"
 #include "engine/platform/Connectivity.h"
+#include "engine/platform/Permissions.h"
 #include "engine/platform/FileIo.h"
 #include "engine/services/MixerOutput.h"
 #include "engine/services/Platform.h"
@@ -127,6 +128,9 @@ int App::Loop(Engine::Backend& backend) {
     if (auto reachability = ReachabilitySetting(config.settings.GetString("internetReachability"))) {
         runtime.GetService<Engine::Connectivity>().SetOverride(*reachability);
     }
+
+    runtime.GetService<Engine::Permissions>().SetRefused(
+        Engine::ParsePermissionList(config.settings.GetString("permissions.refused")));
 
     Scenes::EditorOptions editor;
     editor.clickSound = LoadClick(config.resources);

@@ -21,6 +21,11 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     settings.Declare("internetReachability", std::string("auto"),
                      "what the no-connection check sees: auto (the network interfaces), online or offline",
                      Engine::SettingRule::OneOf({"auto", "online", "offline"}));
+    settings.Declare("permissions.refused", std::string(),
+                     "runtime permissions the desktop refuses, comma-separated "
+                     "(android.permission.WRITE_EXTERNAL_STORAGE, android.permission.CAMERA, ...); empty: all granted");
+    settings.Declare("skins.serviceUrl", std::string("https://minotar.net/skin/"),
+                     "the skin-by-player-name service: a player's skin is this address + the name + .png");
     KorvelSdk::DeclareSdkSettings(settings);
     KorvelSdk::DeclareAdSettings(settings);
     Engine::Sandbox::DeclareAdSandboxSettings(settings);
