@@ -10,6 +10,7 @@
 
 #include "core/SceneElement.h"
 #include "core/SkinModel.h"
+#include "engine/core/HandlerList.h"
 #include "engine/gfx/Texture.h"
 
 namespace Engine {
@@ -52,6 +53,16 @@ public:
     void Paint64x64TextureOnSkin(const std::shared_ptr<Engine::Texture>& s);
     void AutoLoad();
     void AutoLoadCallBack(const std::filesystem::path& path);
+
+    // The skin sources the new-skin screen and the catalogue choose from.
+    void HandleTexture(const std::shared_ptr<Engine::Texture>& texture);
+    void LoadMCPE();
+    void LoadSkinGallery();
+    void LoadSkinOnine(const std::string& name);
+    void LoadRandomSkinOnine();
+
+    // Raised after an import has painted a new skin, so that every face re-reads its tiles.
+    Engine::HandlerList<> skinReloaded;
 
 protected:
     void Awake() override;
