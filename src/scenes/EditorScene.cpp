@@ -24,6 +24,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/services/AudioSource.h"
+#include "scenes/CollectionScreens.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/EditorParts.h"
 #include "scenes/EditorStateReport.h"
@@ -43,7 +44,7 @@ namespace {
 using Engine::SceneObject;
 using Engine::Transform;
 
-constexpr int kCatalogueCapes = 32;
+constexpr int kCatalogueCapes = 40;
 constexpr int kCapesPerPage = 8;
 // The character stands with its feet 16 pixels below the orbit centre, so the cape on its back
 // is in the middle of the view.
@@ -272,6 +273,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     AddObjectWith<AutoSaveController>(runtime, "AutoSave", &controllers);
 
     BuildEditorScreens(runtime, parts);
+    BuildCollectionScreens(runtime, parts);
 
     Main::View::RootView& view = *parts.view;
     view.camera = &camera.transform();

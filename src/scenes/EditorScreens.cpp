@@ -277,6 +277,8 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::S, true, Shift::Up, "MasterCanvas.ClickButtonSave", "Ctrl+S", "export"},
         {KeyCode::M, false, Shift::Up, "MasterCanvas.ClickButtonMenu", "M", "menu"},
         {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
+        {KeyCode::D, false, Shift::Up, "MasterCanvas.OnClickCollectionView", "D", "ready-made designs"},
+        {KeyCode::K, false, Shift::Up, "MasterCanvas.OnClickCapSelectionButton", "K", "cape catalogue"},
     };
     return list;
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "promo/ads/KorvelAd.h"
 #include "promo/config/KorvelSdkManager.h"
+#include "screens/CapeCatalogue.h"
 #include "screens/CircleButton.h"
 #include "screens/ColorOptionCanvas.h"
 #include "screens/MenuCanvas.h"
@@ -283,6 +284,8 @@ void MasterCanvas::OnClickCapSelectionButton() {
     capes->pageNum = 1;
     SetActive(capes->onlineCapCatalogue, true);
     if (!capes->onlineCapCatalogue) Engine::Log::Info("there is no cape catalogue in this scene");
+    if (auto* catalogue = capes->onlineCapCatalogue ? capes->onlineCapCatalogue->GetComponent<CapeCatalogue>() : nullptr)
+        catalogue->OnStartSetUp();
 }
 
 // --- new layouts ---

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "EditorFixture.h"
+#include "scenes/CollectionScreens.h"
 #include "core/CameraController.h"
 #include "scenes/AdObjects.h"
 #include "scenes/ColorScreens.h"
@@ -97,7 +98,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
     for (const auto* list :
          {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(), &Scenes::StarPopUpOperationList(),
           &Scenes::SdkOperationList(), &Scenes::AdOperationList(), &Scenes::ColorOperationList(),
-          &Scenes::ThemeOperationList(), &Scenes::ExportOperationList()}) {
+          &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
+          &Scenes::CollectionOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
