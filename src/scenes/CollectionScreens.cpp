@@ -1,6 +1,9 @@
 #include "scenes/CollectionScreens.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "core/Cape.h"
 #include "core/CapeController.h"
@@ -26,6 +29,7 @@
 #include "screens/LoadTextureOnModel.h"
 #include "screens/MasterCanvas.h"
 #include "screens/ModelTurntable.h"
+#include "screens/StageCameraFit.h"
 
 namespace Scenes {
 
@@ -97,6 +101,10 @@ Engine::Camera& BuildStage(Engine::Runtime& runtime, SceneObject& stage) {
     camera.fieldOfView = 40.0f;
     camera.depth = 1.0f;  // over the editor's camera, which has nothing left to show
     camera.backgroundColor = kStageColor;
+    auto& fit = eye.AddComponent<Main::View::StageCameraFit>();
+    fit.camera = &camera;
+    fit.height = 2.0f * kCameraDistance * std::tan(glm::radians(camera.fieldOfView * 0.5f));
+    fit.width = 3.0f * kColumnStep + 30.0f * kPixel;
     return camera;
 }
 
