@@ -40,12 +40,12 @@ std::string WritePicture(EditorFixture& editor, const Engine::Texture& picture, 
 }  // namespace
 
 TEST(CapeControllerCatalogue, ASlotLoadsTheCapeOfThePageShown) {
-    const struct { int page, slot, index; } cases[] = {{2, 3, 11}, {1, 0, 0}, {4, 7, 31}, {3, 5, 21}};
+    const struct { int page, slot, index; } cases[] = {{2, 3, 11}, {1, 0, 0}, {4, 7, 31}, {3, 5, 21}, {5, 7, 39}};
     for (const auto& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page) + " slot " + std::to_string(c.slot));
         EditorFixture editor;
         editor.Build();
-        ASSERT_EQ(Capes(editor).capeTextures.size(), 32u);
+        ASSERT_EQ(Capes(editor).capeTextures.size(), 40u);
         Capes(editor).pageNum = c.page;
         editor.Call("CapeController.ChangeCapTexture", c.slot);
         EXPECT_EQ(editor.store.GetInt("currentCapInt", -1), c.index);
