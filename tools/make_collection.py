@@ -487,6 +487,10 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:
             out.write(picture.png())
+    # The names the big view shows: one "<number> <name>" a line.
+    with open(os.path.join(mp.ASSETS, "cape", "names.txt"), "w", newline="\n") as out:
+        for number, (name, _, _) in enumerate(COLLECTION):
+            out.write("%d %s\n" % (number, name))
 
 
 if __name__ == "__main__":

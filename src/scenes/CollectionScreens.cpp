@@ -132,8 +132,10 @@ void BuildPageView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject
 
 void BuildBigView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject& canvas) {
     SceneObject& big = Layer(ui, canvas.transform(), "CollectionBigView");
-    Caption(ui, big.transform(), "BigViewHint", "Drag to turn it", {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 32.0f},
-            20);
+    view.selectedTitle = &Caption(ui, big.transform(), "BigViewTitle", "Design", {0.5f, 1.0f}, {0.0f, -40.0f},
+                                  {700.0f, 44.0f}, 30);
+    Caption(ui, big.transform(), "BigViewHint", "Drag to turn it", {0.5f, 1.0f}, {0.0f, -76.0f}, {600.0f, 28.0f},
+            17);
     Round(ui, big.transform(), "buttonBackToDesigns", Glyph::Back, {0.0f, 1.0f}, {56.0f, -44.0f},
           "CapeEltraView.BackSelectedCapeBigView", "Back to the designs (Backspace)");
     const struct {

@@ -25,11 +25,8 @@ bool Shown(const Main::View::LoadTextureOnModel* model) {
 
 // The design number a picture of the collection is, or null.
 nlohmann::json DesignOf(Main::View::CapeEltraView& view, const std::shared_ptr<Engine::Texture>& texture) {
-    if (!texture) return nullptr;
-    for (int n = 0; n < view.MaxItem; ++n) {
-        if (view.designs.Design(view.runtime(), n) == texture) return n;
-    }
-    return nullptr;
+    int number = view.designs.NumberOf(texture.get());
+    return number < 0 ? nlohmann::json() : nlohmann::json(number);
 }
 
 }  // namespace
@@ -47,7 +44,8 @@ void CollectionStateReport::AddToDump(nlohmann::json& state) const {
             {"maxPage", view->MaxPage},
             {"slots", std::move(slots)},
             {"bigView", {{"visible", view->gameObject().ActiveInHierarchy() && view->bigViewShown()},
-                         {"design", DesignOf(*view, view->texture2DSelected)}}},
+                         {"design", DesignOf(*view, view->texture2DSelected)},
+                         {"title", view->selectedTitle ? view->selectedTitle->text : ""}}},
             {"savedPopup", view->succesfullPooup && view->succesfullPooup->activeSelf()},
         };
     }

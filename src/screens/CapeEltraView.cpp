@@ -70,6 +70,12 @@ void CapeEltraView::OpenSelectedCapeBigView() {
     Show(CapeSelectedView, true);
     Show(CapeCollectionView, false);
     if (CapeSelectedItem.Elytra) CapeSelectedItem.Elytra->SetSkinOnclick(texture2DSelected);
+    if (selectedTitle) {
+        int number = designs.NumberOf(texture2DSelected.get());
+        std::string name = number < 0 ? std::string() : designs.Name(runtime(), number);
+        selectedTitle->text = number < 0 ? "Design" : "Design " + std::to_string(number + 1);
+        if (!name.empty()) selectedTitle->text += ": " + name;
+    }
     KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer);
 }
 

@@ -35,6 +35,7 @@ public:
     std::vector<Engine::SceneObject*> CapeCollectionView;  // authored
     std::vector<Engine::SceneObject*> CapeSelectedView;    // authored
     Engine::SceneObject* succesfullPooup = nullptr;        // authored
+    Engine::Text* selectedTitle = nullptr;                 // authored: the big view's heading
 
     void LoadCapeElytraData(int capePageIndex);
     void NextPage();

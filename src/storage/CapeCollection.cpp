@@ -1,5 +1,7 @@
 #include "storage/CapeCollection.h"
 
+#include <charconv>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -27,6 +29,35 @@ std::shared_ptr<Engine::Texture> CapeCollection::Design(Engine::Runtime& runtime
     }
     designs.emplace(number, design);
     return design;
+}
+
+std::string CapeCollection::Name(Engine::Runtime& runtime, int number) {
+    if (!namesRead) {
+        namesRead = true;
+        auto text = runtime.GetService<Engine::Platform>().resources().LoadText("cape/names");
+        if (!text) {
+            Engine::Log::Info("the collection's names are missing: {}", text.error().message);
+        } else {
+            std::istringstream lines(*text);
+            std::string line;
+            while (std::getline(lines, line)) {
+                int key = 0;
+                auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), key);
+                if (error != std::errc() || end == line.data() + line.size() || *end != ' ') continue;
+                names[key] = std::string(end + 1);
+            }
+        }
+    }
+    auto known = names.find(number);
+    return known == names.end() ? std::string() : known->second;
+}
+
+int CapeCollection::NumberOf(const Engine::Texture* design) const {
+    if (!design) return -1;
+    for (const auto& [number, texture] : designs) {
+        if (texture.get() == design) return number;
+    }
+    return -1;
 }
 
 int CapeCollection::LastSavedIndex(Engine::Runtime& runtime) {

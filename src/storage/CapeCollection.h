@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Result.h"
@@ -22,6 +23,11 @@ public:
     // Design `number`, point-sampled; null when there is no such picture (told once in the log).
     std::shared_ptr<Engine::Texture> Design(Engine::Runtime& runtime, int number);
 
+    // The design's name from "cape/names" ("<number> <name>" a line); empty when it has none.
+    std::string Name(Engine::Runtime& runtime, int number);
+    // The number of a design loaded here, or -1.
+    int NumberOf(const Engine::Texture* design) const;
+
     // The counter shared with the editor's gallery exports.
     static int LastSavedIndex(Engine::Runtime& runtime);
     static void SetLastSavedIndex(Engine::Runtime& runtime, int value);
@@ -32,6 +38,8 @@ public:
 
 private:
     std::unordered_map<int, std::shared_ptr<Engine::Texture>> designs;  // a missing one is kept as null
+    std::unordered_map<int, std::string> names;
+    bool namesRead = false;
 };
 
 }  // namespace Main

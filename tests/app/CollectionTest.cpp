@@ -150,6 +150,7 @@ TEST_F(CollectionTest, ATapOnAModelOpensItBigAndAHiddenOneIgnoresIt) {
     EXPECT_TRUE(view().bigViewShown());
     EXPECT_EQ(view().texture2DSelected, Design(10));
     EXPECT_EQ(view().CapeSelectedItem.Elytra->assignTexture, Design(10));
+    EXPECT_EQ(view().selectedTitle->text, "Design 11: candy diagonal");
     EXPECT_FALSE(view().CapeItem[0].Elytra->gameObject().ActiveInHierarchy());  // the page view is hidden
 
     editor.Call("CapeEltraView.BackSelectedCapeBigView");
