@@ -26,7 +26,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 struct Collection {
-    explicit Collection(bool quiet = true) : store(Engine::SettingsStore::OpenInMemory()), wasLogging(Engine::Log::IsEnabled()) {
+    explicit Collection(bool quiet = true)
+        : store(Engine::SettingsStore::OpenInMemory()), wasLogging(Engine::Log::IsEnabled()) {
         if (quiet) Engine::Log::SetEnabled(false);
         auto& platform = runtime.GetService<Engine::Platform>();
         platform.SetPrefs(&store);

@@ -31,12 +31,12 @@ std::vector<Face> Faces(glm::ivec3 s, glm::ivec2 n) {
     const float w = float(s.x), h = float(s.y), d = float(s.z);
     const glm::vec3 X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
     return {
-        {true, {0, 0, 0}, X, Y, n.x + s.z, n.y + s.z, s.x, s.y},                  // front
-        {true, {w, 0, d}, -X, Y, n.x + 2 * s.z + s.x, n.y + s.z, s.x, s.y},       // back
-        {true, {0, h, 0}, X, Z, n.x + s.z, n.y, s.x, s.z},                        // top
-        {false, {0, 0, d}, -Z, Y, n.x, n.y + s.z, s.z, s.y},                      // right
-        {false, {w, 0, 0}, Z, Y, n.x + s.z + s.x, n.y + s.z, s.z, s.y},           // left
-        {false, {0, 0, d}, X, -Z, n.x + s.z + s.x, n.y, s.x, s.z},                // bottom
+        {true, {0, 0, 0}, X, Y, n.x + s.z, n.y + s.z, s.x, s.y},             // front
+        {true, {w, 0, d}, -X, Y, n.x + 2 * s.z + s.x, n.y + s.z, s.x, s.y},  // back
+        {true, {0, h, 0}, X, Z, n.x + s.z, n.y, s.x, s.z},                   // top
+        {false, {0, 0, d}, -Z, Y, n.x, n.y + s.z, s.z, s.y},                 // right
+        {false, {w, 0, 0}, Z, Y, n.x + s.z + s.x, n.y + s.z, s.z, s.y},      // left
+        {false, {0, 0, d}, X, -Z, n.x + s.z + s.x, n.y, s.x, s.z},           // bottom
     };
 }
 
@@ -65,7 +65,8 @@ void AddBoxFaces(Engine::Mesh& mesh, glm::ivec3 size, glm::ivec2 net, glm::ivec2
         for (auto [i, j] : {std::pair{0, 0}, {0, face.height}, {face.width, face.height}, {face.width, 0}}) {
             glm::vec3 corner = minCorner + face.start + face.right * float(i) + face.up * float(j);
             vertices.push_back(place(corner));
-            uvs.push_back({float(face.rectX + i) / float(textureSize.x), (texelBottom + float(j)) / float(textureSize.y)});
+            uvs.push_back(
+                {float(face.rectX + i) / float(textureSize.x), (texelBottom + float(j)) / float(textureSize.y)});
         }
         // The face is seen from outside: there its corners run clockwise (no culling, but kept right).
         triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -100,8 +101,9 @@ Main::View::LoadTextureOnModel& BuildDesignModel(Engine::Runtime& runtime, Engin
         material->color = Engine::Color(shade, shade, shade, 1.0f);
         piece.AddComponent<Engine::MeshRenderer>(std::move(mesh), std::move(material));
         // The hit area: the whole stand, turning with it.
-        if (lit) piece.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, 0.0f, 1.0f) * kPixel,
-                                                         glm::vec3(26.0f, 22.0f, 6.0f) * kPixel);
+        if (lit)
+            piece.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, 0.0f, 1.0f) * kPixel,
+                                                    glm::vec3(26.0f, 22.0f, 6.0f) * kPixel);
         piece.SetActive(false);
         model.cape.push_back(&piece);
     }

@@ -34,16 +34,17 @@ void RegisterCollectionOperations(Engine::Runtime& runtime, Main::View::CapeEltr
                                       })));
     CheckRegistered(
         registry.Register("LoadTextureOnModel.OnMouseDown", view, std::function<void(int)>([&view](int slot) {
-            if (slot < 0 || slot >= int(view.CapeItem.size()) || !view.CapeItem[size_t(slot)].Elytra) return;
-            Main::View::LoadTextureOnModel& model = *view.CapeItem[size_t(slot)].Elytra;
-            // A hidden model has no hit area to tap.
-            for (Engine::SceneObject* piece : model.cape) {
-                if (piece && piece->ActiveInHierarchy()) {
-                    model.OnMouseDown();
-                    return;
-                }
-            }
-        })));
+                              if (slot < 0 || slot >= int(view.CapeItem.size()) || !view.CapeItem[size_t(slot)].Elytra)
+                                  return;
+                              Main::View::LoadTextureOnModel& model = *view.CapeItem[size_t(slot)].Elytra;
+                              // A hidden model has no hit area to tap.
+                              for (Engine::SceneObject* piece : model.cape) {
+                                  if (piece && piece->ActiveInHierarchy()) {
+                                      model.OnMouseDown();
+                                      return;
+                                  }
+                              }
+                          })));
 
     using Main::View::CapeCatalogue;
     const std::pair<const char*, void (CapeCatalogue::*)()> catalogueOperations[] = {
@@ -53,9 +54,8 @@ void RegisterCollectionOperations(Engine::Runtime& runtime, Main::View::CapeEltr
         {"CapeCatalogue.OnClickPreviewButton", &CapeCatalogue::OnClickPreviewButton},
     };
     for (auto [name, method] : catalogueOperations) CheckRegistered(registry.Register(name, catalogue, method));
-    CheckRegistered(registry.Register("CapeCatalogue.Close", catalogue, std::function<void()>([&catalogueObject] {
-                                          catalogueObject.SetActive(false);
-                                      })));
+    CheckRegistered(registry.Register("CapeCatalogue.Close", catalogue,
+                                      std::function<void()>([&catalogueObject] { catalogueObject.SetActive(false); })));
 }
 
 }  // namespace Scenes

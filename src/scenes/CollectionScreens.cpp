@@ -39,6 +39,7 @@ void RegisterCollectionOperations(Engine::Runtime& runtime, Main::View::CapeEltr
 namespace {
 
 using Engine::SceneObject;
+using Main::View::CapeEltraView;
 using Main::View::KeyboardShortcuts;
 
 namespace Glyph {
@@ -112,8 +113,11 @@ void BuildPageView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject
     SceneObject& page = Layer(ui, canvas.transform(), "CollectionPageView");
     Caption(ui, page.transform(), "CollectionTitle", "Ready-made designs", {0.5f, 1.0f}, {0.0f, -40.0f},
             {600.0f, 44.0f}, 30);
-    Caption(ui, page.transform(), "CollectionHint", "Tap a design to see it big", {0.5f, 1.0f}, {0.0f, -76.0f},
-            {600.0f, 28.0f}, 17);
+    Caption(ui, page.transform(), "CollectionHint",
+            "Tap a design to see it big  \u00b7  " + std::to_string(view.MaxItem) + " designs on " +
+                std::to_string((view.MaxItem + CapeEltraView::kItemsPerPage - 1) / CapeEltraView::kItemsPerPage) +
+                " pages",
+            {0.5f, 1.0f}, {0.0f, -76.0f}, {600.0f, 28.0f}, 17);
     view.aageTxt = &Caption(ui, page.transform(), "CollectionPageText", "Page 1", {0.5f, 0.0f}, {0.0f, 96.0f},
                             {240.0f, 40.0f}, 24);
     Round(ui, page.transform(), "buttonBackFromCollection", Glyph::Back, {0.0f, 1.0f}, {56.0f, -44.0f},
@@ -125,17 +129,20 @@ void BuildPageView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject
     using Engine::KeyCode;
     Keys(page, {{KeyCode::LeftArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.PreviousPage", {}, "Left"},
                 {KeyCode::RightArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.NextPage", {}, "Right"},
-                {KeyCode::Backspace, false, KeyboardShortcuts::Shift::Either,
-                 "MasterCanvas.OnClickBackFromCollectionView", {}, "Backspace"}});
+                {KeyCode::Backspace,
+                 false,
+                 KeyboardShortcuts::Shift::Either,
+                 "MasterCanvas.OnClickBackFromCollectionView",
+                 {},
+                 "Backspace"}});
     view.CapeCollectionView.push_back(&page);
 }
 
 void BuildBigView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject& canvas) {
     SceneObject& big = Layer(ui, canvas.transform(), "CollectionBigView");
-    view.selectedTitle = &Caption(ui, big.transform(), "BigViewTitle", "Design", {0.5f, 1.0f}, {0.0f, -40.0f},
-                                  {700.0f, 44.0f}, 30);
-    Caption(ui, big.transform(), "BigViewHint", "Drag to turn it", {0.5f, 1.0f}, {0.0f, -76.0f}, {600.0f, 28.0f},
-            17);
+    view.selectedTitle =
+        &Caption(ui, big.transform(), "BigViewTitle", "Design", {0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 44.0f}, 30);
+    Caption(ui, big.transform(), "BigViewHint", "Drag to turn it", {0.5f, 1.0f}, {0.0f, -76.0f}, {600.0f, 28.0f}, 17);
     Round(ui, big.transform(), "buttonBackToDesigns", Glyph::Back, {0.0f, 1.0f}, {56.0f, -44.0f},
           "CapeEltraView.BackSelectedCapeBigView", "Back to the designs (Backspace)");
     const struct {
@@ -156,8 +163,8 @@ void BuildBigView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject&
     SceneObject& row = ui.runtime.CreateObject("BigViewButtons", &big.transform());
     ui.Place(row, {0.5f, 0.0f}, {0.0f, 124.0f}, {720.0f, 56.0f});
     for (const auto& b : buttons) {
-        SceneObject& button = ui.TextButton(row.transform(), b.name, b.label, {b.x, 0.0f}, {210.0f, 50.0f},
-                                            b.operation, b.primary ? kAccent : kButtonColor);
+        SceneObject& button = ui.TextButton(row.transform(), b.name, b.label, {b.x, 0.0f}, {210.0f, 50.0f}, b.operation,
+                                            b.primary ? kAccent : kButtonColor);
         button.AddComponent<Engine::Tooltip>(b.tooltip);
     }
     using Engine::KeyCode;
@@ -174,8 +181,9 @@ SceneObject& BuildSavedPopup(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("CollectionSavedPopup");
     SceneObject& card = ui.ModalPanel(object, {460.0f, 230.0f}, "Saved to the gallery");
     object.GetComponent<Engine::Canvas>()->sortingOrder = 12;
-    Caption(ui, card.transform(), "Message", "The design is in the album " + std::string(Main::CapeCollection::kAlbum) +
-                                                 ".", {0.5f, 0.5f}, {0.0f, 10.0f}, {420.0f, 50.0f}, 18);
+    Caption(ui, card.transform(), "Message",
+            "The design is in the album " + std::string(Main::CapeCollection::kAlbum) + ".", {0.5f, 0.5f},
+            {0.0f, 10.0f}, {420.0f, 50.0f}, 18);
     ui.TextButton(card.transform(), "buttonSavedOk", "OK", {0.0f, -70.0f}, {160.0f, 44.0f},
                   "CapeEltraView.CloseSavedPopup", kAccent);
     object.SetActive(false);

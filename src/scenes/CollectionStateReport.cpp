@@ -43,9 +43,10 @@ void CollectionStateReport::AddToDump(nlohmann::json& state) const {
             {"pageIndex", view->currentPageIndex},
             {"maxPage", view->MaxPage},
             {"slots", std::move(slots)},
-            {"bigView", {{"visible", view->gameObject().ActiveInHierarchy() && view->bigViewShown()},
-                         {"design", DesignOf(*view, view->texture2DSelected)},
-                         {"title", view->selectedTitle ? view->selectedTitle->text : ""}}},
+            {"bigView",
+             {{"visible", view->gameObject().ActiveInHierarchy() && view->bigViewShown()},
+              {"design", DesignOf(*view, view->texture2DSelected)},
+              {"title", view->selectedTitle ? view->selectedTitle->text : ""}}},
             {"savedPopup", view->succesfullPooup && view->succesfullPooup->activeSelf()},
         };
     }

@@ -24,7 +24,7 @@ class CapeEltraView : public SceneElement {
 public:
     static constexpr int kItemsPerPage = 6;
 
-    MasterCanvas* MC = nullptr;          // authored
+    MasterCanvas* MC = nullptr;           // authored
     std::vector<CapeEltraData> CapeItem;  // authored: six slots in display order
     CapeEltraData CapeSelectedItem;       // authored: the big view's model
     int currentPageIndex = 0;

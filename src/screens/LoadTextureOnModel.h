@@ -22,11 +22,11 @@ class CapeEltraView;
 
 class LoadTextureOnModel : public Engine::Component {
 public:
-    CapeEltraView* CEV = nullptr;                // authored
-    std::vector<Engine::SceneObject*> cape;      // authored: pieces with one renderer each
+    CapeEltraView* CEV = nullptr;            // authored
+    std::vector<Engine::SceneObject*> cape;  // authored: pieces with one renderer each
     std::shared_ptr<Engine::Texture> assignTexture;
-    Engine::Camera* eye = nullptr;               // authored: the camera that shows the model
-    bool tappable = true;                        // authored: the big view's model only turns
+    Engine::Camera* eye = nullptr;  // authored: the camera that shows the model
+    bool tappable = true;           // authored: the big view's model only turns
 
     // Puts the picture on every piece, point-sampled, or hides the pieces when there is none.
     void SetSkinOnclick(const std::shared_ptr<Engine::Texture>& texture);

@@ -9,11 +9,11 @@ namespace Main::View {
 
 class ModelTurntable : public Engine::Component {
 public:
-    float degreesPerSecond = 30.0f;    // authored
-    bool draggable = false;            // authored
-    float degreesPerPixel = 0.5f;      // authored
-    float resumeAfterSeconds = 2.0f;   // authored
-    float angle = 0.0f;                // degrees, 0: the cape's outer face to the camera
+    float degreesPerSecond = 30.0f;   // authored
+    bool draggable = false;           // authored
+    float degreesPerPixel = 0.5f;     // authored
+    float resumeAfterSeconds = 2.0f;  // authored
+    float angle = 0.0f;               // degrees, 0: the cape's outer face to the camera
 
     bool dragging() const { return dragActive; }
 

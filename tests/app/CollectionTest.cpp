@@ -58,7 +58,8 @@ protected:
         for (int i = 0; i < CapeEltraView::kItemsPerPage; ++i) {
             auto* model = view().CapeItem[size_t(i)].Elytra;
             bool shown = model->cape.front()->activeSelf();
-            numbers.push_back(shown && model->assignTexture == view().designs.Design(editor.runtime, view().DesignNumber(i))
+            numbers.push_back(shown && model->assignTexture ==
+                                           view().designs.Design(editor.runtime, view().DesignNumber(i))
                                   ? view().DesignNumber(i)
                                   : -1);
         }
@@ -302,8 +303,8 @@ TEST_F(CollectionTest, CatalogueSlotSOfPagePLoadsCapeEightPMinusEightPlusS) {
         EXPECT_EQ(capes.currentCapInt(), index);
         EXPECT_FALSE(capes.onlineCapCatalogue->activeSelf());
         Main::View::BodyPart& front = editor.Part("cape.front");
-        EXPECT_TRUE(Same(front.GetPixelColor(2, 5), capes.capeTextures[size_t(index)]->GetPixel(front.skinX + 2,
-                                                                                                   front.skinY + 5)));
+        EXPECT_TRUE(Same(front.GetPixelColor(2, 5),
+                         capes.capeTextures[size_t(index)]->GetPixel(front.skinX + 2, front.skinY + 5)));
     }
     editor.Call("MasterCanvas.OnClickCapSelectionButton");
     EXPECT_EQ(capes.pageNum, 1);  // reset at each opening
