@@ -331,3 +331,46 @@ TEST_F(CollectionTest, ACatalogueSlotPastTheEndRepeatsTheLastThumbnailAndDoesNot
 }
 
 }  // namespace
+
+namespace {
+
+class CollectionKeysTest : public CollectionTest {
+protected:
+    void Key(Engine::KeyCode key, bool shift = false) {
+        if (shift) editor.input.KeyDown(Engine::KeyCode::LeftShift);
+        editor.input.KeyDown(key);
+        editor.Step();
+        editor.input.KeyUp(key);
+        if (shift) editor.input.KeyUp(Engine::KeyCode::LeftShift);
+        editor.Step();
+    }
+};
+
+TEST_F(CollectionKeysTest, KeysOpenPageAndLeaveBothScreens) {
+    using Engine::KeyCode;
+    Key(KeyCode::D);
+    ASSERT_TRUE(view().gameObject().ActiveInHierarchy());
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::LeftArrow);
+    EXPECT_EQ(Page(), "Page 2");
+    Key(KeyCode::Backspace);
+    EXPECT_FALSE(view().gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(editor.parts().masterCanvas->isEditorShowing);
+
+    Key(KeyCode::K);
+    CapeController& capes = *editor.parts().capeController;
+    ASSERT_TRUE(capes.onlineCapCatalogue->activeSelf());
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(capes.pageNum, 2);
+    Key(KeyCode::Backspace);
+    EXPECT_FALSE(capes.onlineCapCatalogue->activeSelf());
+
+    Key(KeyCode::D);
+    TapModel(0);
+    Key(KeyCode::Return, true);
+    EXPECT_EQ(editor.cape().CurrentResolution, CapeResolution::Elytra6432);
+    EXPECT_TRUE(editor.parts().masterCanvas->isEditorShowing);
+}
+
+}  // namespace
