@@ -1,6 +1,7 @@
 #include "screens/CapeEltraView.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/CapeController.h"
@@ -44,7 +45,7 @@ void CapeEltraView::LoadCapeElytraData(int capePageIndex) {
         // In 64 bits: the page index can come from a script.
         long long number = static_cast<long long>(capePageIndex) * kItemsPerPage + static_cast<long long>(i);
         std::shared_ptr<Engine::Texture> design;
-        if (number >= 0 && number < MaxItem) design = designs.Design(runtime(), int(number));
+        if (number >= 0 && number <= std::numeric_limits<int>::max()) design = designs.Design(runtime(), int(number));
         model->SetSkinOnclick(design);
     }
 }

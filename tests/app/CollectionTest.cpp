@@ -186,7 +186,7 @@ TEST_F(CollectionTest, TheEditorNeitherPaintsNorTurnsWhileTheCollectionShows) {
 }
 
 TEST_F(CollectionTest, TwoSavesGiveTheNextTwoNumbersInTheCapeAlbum) {
-    editor.store.SetInt("LastSavedIndex", 5);
+    ASSERT_TRUE(editor.store.SetInt("LastSavedIndex", 5).ok());
     SetTestMode(true);
     Open();
     TapModel(3);
