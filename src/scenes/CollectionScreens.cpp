@@ -122,10 +122,10 @@ void BuildPageView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject
                             {240.0f, 40.0f}, 24);
     Round(ui, page.transform(), "buttonBackFromCollection", Glyph::Back, {0.0f, 1.0f}, {56.0f, -44.0f},
           "MasterCanvas.OnClickBackFromCollectionView", "Back to the editor (Backspace)");
-    Round(ui, page.transform(), "buttonCollectionPrevious", Glyph::Previous, {0.0f, 0.5f}, {64.0f, 0.0f},
-          "CapeEltraView.PreviousPage", "Previous page (Left arrow)");
-    Round(ui, page.transform(), "buttonCollectionNext", Glyph::Next, {1.0f, 0.5f}, {-64.0f, 0.0f},
-          "CapeEltraView.NextPage", "Next page (Right arrow)");
+    view.previousArrow = &Round(ui, page.transform(), "buttonCollectionPrevious", Glyph::Previous, {0.0f, 0.5f},
+                                {64.0f, 0.0f}, "CapeEltraView.PreviousPage", "Previous page (Left arrow)");
+    view.nextArrow = &Round(ui, page.transform(), "buttonCollectionNext", Glyph::Next, {1.0f, 0.5f}, {-64.0f, 0.0f},
+                            "CapeEltraView.NextPage", "Next page (Right arrow)");
     using Engine::KeyCode;
     Keys(page, {{KeyCode::LeftArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.PreviousPage", {}, "Left"},
                 {KeyCode::RightArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.NextPage", {}, "Right"},
@@ -252,14 +252,15 @@ Main::View::CapeCatalogue& BuildCatalogue(const UiKit& ui, EditorParts& parts) {
     }
     SceneObject& bar = ui.runtime.CreateObject("CatalogueBar", &card.transform());
     ui.Place(bar, {0.5f, 0.0f}, {0.0f, 36.0f}, {700.0f, 60.0f});
-    Round(ui, bar.transform(), "buttonCataloguePrevious", Glyph::Previous, {0.5f, 0.5f}, {-120.0f, 0.0f},
-          "CapeCatalogue.OnClickPreviewButton", "Previous page (Left arrow)");
+    catalogue.previousArrow =
+        &Round(ui, bar.transform(), "buttonCataloguePrevious", Glyph::Previous, {0.5f, 0.5f}, {-120.0f, 0.0f},
+               "CapeCatalogue.OnClickPreviewButton", "Previous page (Left arrow)");
     catalogue.pagenumText =
         &Caption(ui, bar.transform(), "CataloguePageText", "1", {0.5f, 0.5f}, {-30.0f, 0.0f}, {60.0f, 40.0f}, 24);
     Caption(ui, bar.transform(), "CataloguePageCount", "of " + std::to_string(capes.maxPage), {0.5f, 0.5f},
             {30.0f, 0.0f}, {70.0f, 40.0f}, 20);
-    Round(ui, bar.transform(), "buttonCatalogueNext", Glyph::Next, {0.5f, 0.5f}, {120.0f, 0.0f},
-          "CapeCatalogue.OnClickNextButton", "Next page (Right arrow)");
+    catalogue.nextArrow = &Round(ui, bar.transform(), "buttonCatalogueNext", Glyph::Next, {0.5f, 0.5f}, {120.0f, 0.0f},
+                                 "CapeCatalogue.OnClickNextButton", "Next page (Right arrow)");
     ui.TextButton(bar.transform(), "buttonCatalogueClose", "Close", {270.0f, 0.0f}, {120.0f, 44.0f},
                   "CapeCatalogue.Close", kButtonColor);
     using Engine::KeyCode;

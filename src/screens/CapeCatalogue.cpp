@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/PageArrow.h"
 
 namespace Main::View {
 
@@ -18,7 +19,15 @@ void CapeCatalogue::OnStartSetUp() {
     int pageNum = capes ? capes->pageNum : 1;
     Engine::Log::Error("pageNum: {}", pageNum);
     if (pagenumText) pagenumText->text = std::to_string(pageNum);
+    ShowArrows(pageNum);
     SetCapSkin();
+}
+
+void CapeCatalogue::ShowArrows(int pageNum) {
+    CapeController* capes = CapeController::Instance(runtime());
+    if (!capes) return;
+    ShowPageArrowAvailable(previousArrow, capes->minPage < pageNum);
+    ShowPageArrowAvailable(nextArrow, pageNum < capes->maxPage);
 }
 
 void CapeCatalogue::SetCapSkin() {
@@ -36,6 +45,7 @@ void CapeCatalogue::ShowPage(int pageNum) {
     capes->pageNum = pageNum;
     if (pagenumText) pagenumText->text = std::to_string(pageNum);
     capIndex = pageNum * kSlotsPerPage - kSlotsPerPage;
+    ShowArrows(pageNum);
     SetCapSkin();
 }
 

@@ -10,6 +10,7 @@
 
 namespace Engine {
 class Image;
+class SceneObject;
 class Text;
 }  // namespace Engine
 
@@ -23,6 +24,8 @@ public:
     std::vector<Engine::Sprite> capImages;  // authored: one thumbnail per catalogue cape
     Engine::Text* pagenumText = nullptr;    // authored
     int capIndex = 0;
+    Engine::SceneObject* previousArrow = nullptr;  // authored
+    Engine::SceneObject* nextArrow = nullptr;      // authored
 
     void OnStartSetUp();
     void SetCapSkin();
@@ -34,6 +37,7 @@ protected:
 
 private:
     void ShowPage(int pageNum);
+    void ShowArrows(int pageNum);
 };
 
 }  // namespace Main::View

@@ -15,6 +15,7 @@
 #include "promo/ads/KorvelAd.h"
 #include "screens/LoadTextureOnModel.h"
 #include "screens/MasterCanvas.h"
+#include "screens/PageArrow.h"
 #include "screens/ToastManager.h"
 
 namespace Main::View {
@@ -34,11 +35,14 @@ void CapeEltraView::OnEnable() {
     if (!activatedOnce) {
         activatedOnce = true;
         MaxPage = std::max(0, MaxItem) / kItemsPerPage;
+        ShowPageArrowAvailable(nextArrow, currentPageIndex < MaxPage);
     }
 }
 
 void CapeEltraView::LoadCapeElytraData(int capePageIndex) {
     if (aageTxt) aageTxt->text = "Page " + std::to_string(capePageIndex + 1);
+    ShowPageArrowAvailable(previousArrow, capePageIndex > 0);
+    ShowPageArrowAvailable(nextArrow, !activatedOnce || capePageIndex < MaxPage);
     for (size_t i = 0; i < CapeItem.size(); ++i) {
         LoadTextureOnModel* model = CapeItem[i].Elytra;
         if (!model) continue;

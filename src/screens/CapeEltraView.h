@@ -36,6 +36,8 @@ public:
     std::vector<Engine::SceneObject*> CapeSelectedView;    // authored
     Engine::SceneObject* succesfullPooup = nullptr;        // authored
     Engine::Text* selectedTitle = nullptr;                 // authored: the big view's heading
+    Engine::SceneObject* previousArrow = nullptr;          // authored
+    Engine::SceneObject* nextArrow = nullptr;              // authored
 
     void LoadCapeElytraData(int capePageIndex);
     void NextPage();
