@@ -248,20 +248,20 @@ std::shared_ptr<Engine::Texture> CatalogCanvas::formattedSkin(const Engine::Text
         {80, 0, 40, 120, 4, h - 32},     // right leg, front
         {40, 0, 40, 120, 4, h - 32},     // the same face again
     };
+    // Each skin row becomes ten equal picture rows: the first is written, the other nine copied.
     std::span<uint8_t> out = view->MutableData();
+    const size_t stride = size_t(kViewWidth) * 4;
     for (const Area& area : areas) {
-        for (int j = 0; j < area.h; ++j) {
-            uint8_t* row = out.data() + (size_t(area.y + j) * kViewWidth + size_t(area.x)) * 4;
-            const int sy = area.sy + j / kBlock;
+        for (int j = 0; j < area.h; j += kBlock) {
+            uint8_t* first = out.data() + size_t(area.y + j) * stride + size_t(area.x) * 4;
+            uint8_t* pixel = first;
             for (int i = 0; i < area.w; i += kBlock) {
-                const Engine::Color32 c = texture.GetPixel32(area.sx + i / kBlock, sy);
-                for (int k = 0; k < kBlock; ++k, row += 4) {
-                    row[0] = c.r;
-                    row[1] = c.g;
-                    row[2] = c.b;
-                    row[3] = c.a;
-                }
+                const Engine::Color32 c = texture.GetPixel32(area.sx + i / kBlock, area.sy + j / kBlock);
+                const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+                for (int k = 0; k < kBlock; ++k, pixel += 4) std::memcpy(pixel, bytes, 4);
             }
+            const size_t length = size_t(area.w) * 4;
+            for (int k = 1; k < kBlock; ++k) std::memcpy(first + size_t(k) * stride, first, length);
         }
     }
     view->Apply();
