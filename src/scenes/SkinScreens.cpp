@@ -163,7 +163,9 @@ void BuildSlot(const UiKit& ui, SceneObject& card, CatalogCanvas& catalogue, int
     image.raycastTarget = false;
     image.preserveAspect = true;
     skin.SetActive(false);
-    Engine::Text& name = Caption(ui, slot.transform(), "Name", "", {0.0f, -113.0f}, {108.0f, 26.0f}, 13, kDimText);
+    // Player names run to 16 characters: one line, never broken inside a name.
+    Engine::Text& name = Caption(ui, slot.transform(), "Name", "", {0.0f, -113.0f}, {108.0f, 26.0f}, 12, kDimText);
+    name.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
 
     SceneObject& loading = ui.runtime.CreateObject("Loading", &slot.transform());
     ui.Place(loading, {0.5f, 0.5f}, {0.0f, 14.0f}, {104.0f, 208.0f});
@@ -171,16 +173,22 @@ void BuildSlot(const UiKit& ui, SceneObject& card, CatalogCanvas& catalogue, int
     Caption(ui, loading.transform(), "Text", "Loading…", {0.0f, -30.0f}, {104.0f, 24.0f}, 14, kDimText);
     loading.SetActive(false);
 
+    // Over the picture the slot may still show, on a shade of its own so that it reads.
     SceneObject& failed = ui.runtime.CreateObject("Failed", &slot.transform());
-    ui.Place(failed, {0.5f, 0.5f}, {0.0f, 14.0f}, {104.0f, 208.0f});
-    Glyphs(ui, failed.transform(), "Glyph", Glyph::Warning, {0.0f, 10.0f}, 30, kFailedColor);
-    Caption(ui, failed.transform(), "Text", "Not found", {0.0f, -30.0f}, {104.0f, 24.0f}, 14, kFailedColor);
+    ui.Place(failed, {0.5f, 0.5f}, {0.0f, 14.0f}, {104.0f, 96.0f});
+    failed.AddComponent<Engine::Image>().color = Engine::Color(0.08f, 0.09f, 0.12f, 0.85f);
+    failed.GetComponent<Engine::Image>()->raycastTarget = false;
+    Glyphs(ui, failed.transform(), "Glyph", Glyph::Warning, {0.0f, 22.0f}, 28, kFailedColor);
+    Engine::Text& why =
+        Caption(ui, failed.transform(), "Text", "not found", {0.0f, -22.0f}, {100.0f, 42.0f}, 12, kFailedColor);
+    why.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
     failed.SetActive(false);
 
     catalogue.images.push_back(&image);
     catalogue.nameLabels.push_back(&name);
     catalogue.loadingMarks.push_back(&loading);
     catalogue.failedMarks.push_back(&failed);
+    catalogue.failedTexts.push_back(&why);
 }
 
 CatalogCanvas& BuildCatalogue(const UiKit& ui) {

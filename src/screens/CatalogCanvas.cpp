@@ -191,6 +191,7 @@ Engine::Task<> CatalogCanvas::Load(std::string skinName, int index) {
     const std::string address = Main::SkinAddress(skinUrl, name, skinSuffix);
     const uint64_t request = ++requestCount;
     latestRequest[size_t(index)] = request;
+    requestedNames[size_t(index)] = name;
     slotStates[size_t(index)] = SlotState::Loading;
     ShowSlot(index);
 
@@ -228,6 +229,9 @@ void CatalogCanvas::ShowSlot(int index) {
     SetShown(Slot(failedMarks, index), state == SlotState::Failed);
     if (Engine::Image* image = Slot(images, index)) SetShown(&image->gameObject(), image->sprite.texture != nullptr);
     if (Engine::Text* label = Slot(nameLabels, index)) label->text = namesArray[size_t(index)];
+    if (Engine::Text* why = Slot(failedTexts, index); why && state == SlotState::Failed) {
+        why->text = requestedNames[size_t(index)] + "\nnot found";
+    }
 }
 
 // --- the front view ---

@@ -68,6 +68,7 @@ public:
     std::vector<Engine::SceneObject*> loadingMarks;  // slot 0 to 7
     std::vector<Engine::SceneObject*> failedMarks;   // slot 0 to 7
     std::vector<Engine::Text*> nameLabels;           // slot 0 to 7
+    std::vector<Engine::Text*> failedTexts;          // slot 0 to 7: whose skin did not come
     Engine::HttpRequestOptions requestOptions;
     // The download of a picture; the HTTP client's when not set.
     Fetch fetch;
@@ -111,6 +112,7 @@ private:
     void ShowSlot(int index);
 
     std::array<uint64_t, kSlots> latestRequest{};  // 0: none running
+    std::array<std::string, kSlots> requestedNames{};
     uint64_t requestCount = 0;
 };
 

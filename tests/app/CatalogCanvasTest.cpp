@@ -224,6 +224,7 @@ TEST_F(CatalogTest, AFailedDownloadLeavesItsSlotAsItWasAndMarksIt) {
     EXPECT_TRUE(image->gameObject().activeSelf());
     EXPECT_EQ(catalogue().slotStates[0], State::Failed);
     EXPECT_TRUE(catalogue().failedMarks[0]->activeSelf());
+    EXPECT_EQ(catalogue().failedTexts[0]->text, "p8\nnot found") << "whose skin did not come";
     EXPECT_FALSE(catalogue().loadingMarks[0]->activeSelf());
     // A late failure of an earlier page's download changes nothing.
     held.Fail(Address("p1"));
