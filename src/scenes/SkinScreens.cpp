@@ -157,7 +157,7 @@ void BuildSlot(const UiKit& ui, SceneObject& card, CatalogCanvas& catalogue, int
                                       {122.0f * (float(n) - 3.5f), 28.0f}, kSlotSize, "CatalogCanvas.ApplySkin",
                                       kSlotColor, n);
     slot.AddComponent<Engine::Tooltip>("Use this skin");
-    SceneObject& skin = ui.runtime.CreateObject("Skin", &slot.transform());
+    SceneObject& skin = ui.runtime.CreateObject("Skin" + std::to_string(n), &slot.transform());
     ui.Place(skin, {0.5f, 0.5f}, {0.0f, 14.0f}, {104.0f, 208.0f});
     auto& image = skin.AddComponent<Engine::Image>();
     image.raycastTarget = false;

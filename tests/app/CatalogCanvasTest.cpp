@@ -348,3 +348,34 @@ TEST_F(CatalogOverHttpTest, WithTheServiceUnreachableEverySlotEndsMarkedAndNothi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatalogTest, APageTypedIntoThePageFieldIsShownWhenTheCatalogueHasIt) {
+    Open(Names(24));
+    NewRequests();
+    Engine::InputField& field = *catalogue().pageInput;
+    struct Case {
+        const char* typed;
+        int page;
+    };
+    const Case cases[] = {{"3", 3}, {"9", 3}, {"x", 3}, {"0", 3}, {"2", 2}};
+    for (const Case& c : cases) {
+        field.ActivateInputField();
+        field.SetText("");
+        input.Type(c.typed);
+        Step();
+        input.KeyDown(Engine::KeyCode::Return);
+        Step();
+        input.KeyUp(Engine::KeyCode::Return);
+        Step();
+        EXPECT_EQ(catalogue().page, c.page) << c.typed;
+        EXPECT_EQ(field.text(), std::to_string(c.page)) << "the field shows the page again";
+    }
+    std::vector<std::string> asked = NewRequests();
+    std::vector<std::string> expected = PageAddresses(3);
+    for (const std::string& a : PageAddresses(2)) expected.push_back(a);
+    EXPECT_EQ(asked, expected);
+}
+
+}  // namespace
