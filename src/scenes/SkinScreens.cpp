@@ -154,7 +154,7 @@ Engine::RectTransform& BuildNameScreen(const UiKit& ui) {
 void BuildSlot(const UiKit& ui, SceneObject& card, CatalogCanvas& catalogue, int n) {
     constexpr glm::vec2 kSlotSize{112.0f, 262.0f};
     SceneObject& slot = ui.TextButton(card.transform(), "Slot" + std::to_string(n), "",
-                                      {122.0f * (float(n) - 3.5f), 28.0f}, kSlotSize, "CatalogCanvas.ApplySkin",
+                                      {122.0f * (float(n) - 3.5f), 24.0f}, kSlotSize, "CatalogCanvas.ApplySkin",
                                       kSlotColor, n);
     slot.AddComponent<Engine::Tooltip>("Use this skin");
     SceneObject& skin = ui.runtime.CreateObject("Skin" + std::to_string(n), &slot.transform());
@@ -193,7 +193,7 @@ void BuildSlot(const UiKit& ui, SceneObject& card, CatalogCanvas& catalogue, int
 
 CatalogCanvas& BuildCatalogue(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("CatalogCanvas");
-    SceneObject& card = ui.ModalPanel(object, {1020.0f, 520.0f}, "Skin catalogue");
+    SceneObject& card = ui.ModalPanel(object, {1020.0f, 480.0f}, "Skin catalogue");
     object.GetComponent<Engine::Canvas>()->sortingOrder = kCatalogueOrder;
     auto& catalogue = object.AddComponent<CatalogCanvas>();
     catalogue.requestOptions.connectTimeoutSeconds = 10.0;
@@ -201,7 +201,7 @@ CatalogCanvas& BuildCatalogue(const UiKit& ui) {
     catalogue.requestOptions.maxBytes = 1u << 20;  // a skin is a few kilobytes
     for (int n = 0; n < CatalogCanvas::kSlots; ++n) BuildSlot(ui, card, catalogue, n);
 
-    constexpr float kNavY = -206.0f;
+    constexpr float kNavY = -180.0f;
     SceneObject& previous = ui.RoundButton(card.transform(), "buttonPrevious", Glyph::Left, {0.5f, 0.5f},
                                            {-440.0f, kNavY}, "CatalogCanvas.PreviousPage");
     previous.AddComponent<Engine::Tooltip>("Previous page (Left)");
