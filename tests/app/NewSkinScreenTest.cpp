@@ -58,7 +58,12 @@ protected:
     }
 };
 
-class NewSkinScreenTest : public ::testing::Test, public SkinScreensFixture {
+// Outlives the scene, whose probes still note the objects hidden while it is torn down.
+struct EventLog {
+    Events events;
+};
+
+class NewSkinScreenTest : public ::testing::Test, public EventLog, public SkinScreensFixture {
 public:
     void SetUp() override {
         UseCatalog(Names(24));
@@ -91,8 +96,6 @@ public:
         events.clear();
     }
     bool Shown(const Engine::Component* c) const { return c && c->gameObject().activeSelf(); }
-
-    Events events;
 
 protected:
 };
