@@ -63,6 +63,15 @@ void CatalogCanvas::Show() {
 
 void CatalogCanvas::Hide() { gameObject().SetActive(false); }
 
+void CatalogCanvas::OnDisable() {
+    for (int n = 0; n < kSlots; ++n) {
+        if (slotStates[size_t(n)] != SlotState::Loading) continue;
+        latestRequest[size_t(n)] = 0;
+        // The marks are hidden with the catalogue; the next Show redraws every slot.
+        slotStates[size_t(n)] = skinsArray[size_t(n)] ? SlotState::Loaded : SlotState::Empty;
+    }
+}
+
 void CatalogCanvas::Refresh() {
     if (skinNames.empty()) {
         InitCatalog();

@@ -105,6 +105,10 @@ public:
     // One slot's download.
     Engine::Task<> Load(std::string skinName, int index);
 
+protected:
+    // Hiding the catalogue stops its downloads (they are its tasks): no slot is left waiting.
+    void OnDisable() override;
+
 private:
     void Click();
     void Ad();

@@ -264,6 +264,8 @@ TEST_F(CatalogTest, ShowingAgainKeepsThePageAndReloadsItsSlotsFromEmpty) {
     Step();
     Call("CatalogCanvas.ButtonCancelClicked");
     EXPECT_FALSE(catalogue().gameObject().activeSelf());
+    EXPECT_EQ(catalogue().slotStates[0], State::Loaded);
+    EXPECT_EQ(catalogue().slotStates[1], State::Empty) << "a hidden catalogue's downloads have stopped";
     NewRequests();
     Call("CatalogCanvas.Show");
     EXPECT_EQ(catalogue().page, 3);
