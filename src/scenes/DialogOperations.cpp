@@ -57,6 +57,7 @@ const std::vector<OperationInfo>& DialogOperationList() {
         {"WaitingCanvas.ShowLoadingSkinOnlineWaiting", "", "show \"Downloading Skin\""},
         {"WaitingCanvas.ShowCustomInformation", "TITLE|INFO", "show the waiting dialog with these texts"},
         {"WaitingCanvas.Hide", "", "close the waiting dialog"},
+        {"WaitingCanvas.Cancel", "", "the user gives up waiting (its Cancel, or Escape): close it, drop the download's outcome"},
         {"MenuCanvas.Show", "", "open the menu (the menu button)"},
         {"MenuCanvas.ClickButtonRateThis", "", "close the menu, open the star pop-up"},
         {"MenuCanvas.ClickButtonAbout", "", "close the menu, show the about notice"},
@@ -123,6 +124,7 @@ void RegisterDialogOperations(Engine::Runtime& runtime, const EditorParts& parts
     CheckRegistered(registry.Register("WaitingCanvas.ShowCustomInformation", waiting,
                                       TwoTexts(waiting, &WaitingCanvas::ShowCustomInformation)));
     CheckRegistered(registry.Register("WaitingCanvas.Hide", waiting, &WaitingCanvas::Hide));
+    CheckRegistered(registry.Register("WaitingCanvas.Cancel", waiting, &WaitingCanvas::Cancel));
 
     using Main::View::MenuCanvas;
     MenuCanvas& menu = *parts.menuCanvas;

@@ -85,10 +85,11 @@ SceneObject& ModalCard(const UiKit& ui, SceneObject& object, glm::vec2 size, con
     return card;
 }
 
-// The three message dialogs share one shape: title, information text and, unless the dialog is
-// closed by its caller, an OK control.
+// The three message dialogs share one shape: title, information text and one control (OK, or the
+// waiting dialog's Cancel).
 template <typename Dialog>
-Dialog& BuildMessageDialog(const UiKit& ui, const std::string& name, const char* hideOperation) {
+Dialog& BuildMessageDialog(const UiKit& ui, const std::string& name, const char* hideOperation,
+                           const char* hideLabel = "OK") {
     SceneObject& object = ui.runtime.CreateObject(name);
     const glm::vec2 size{540.0f, hideOperation ? 290.0f : 220.0f};
     SceneObject& card = ModalCard(ui, object, size, "", kDialogOrder);
@@ -97,7 +98,7 @@ Dialog& BuildMessageDialog(const UiKit& ui, const std::string& name, const char*
     float infoY = hideOperation ? 14.0f : -14.0f;
     dialog.info = &BodyText(ui, card, "Info", "", {0.0f, infoY}, {size.x - 48.0f, 130.0f}, 21);
     if (hideOperation)
-        ui.TextButton(card.transform(), "OK", "OK", {0.0f, -100.0f}, {160.0f, 44.0f}, hideOperation, kAccent);
+        ui.TextButton(card.transform(), hideLabel, hideLabel, {0.0f, -100.0f}, {160.0f, 44.0f}, hideOperation, kAccent);
     object.SetActive(false);
     return dialog;
 }
@@ -315,7 +316,8 @@ Engine::SceneObject& BuildStarPopUp(const UiKit& ui, Engine::Transform& canvasPa
 void BuildDialogScreens(const UiKit& ui, EditorParts& parts) {
     parts.errorCanvas = &BuildMessageDialog<Main::View::ErrorCanvas>(ui, "ErrorCanvas", "ErrorCanvas.Hide");
     parts.infoCanvas = &BuildMessageDialog<Main::View::InfoCanvas>(ui, "InfoCanvas", "InfoCanvas.Hide");
-    parts.waitingCanvas = &BuildMessageDialog<Main::View::WaitingCanvas>(ui, "WaitingCanvas", nullptr);
+    parts.waitingCanvas =
+        &BuildMessageDialog<Main::View::WaitingCanvas>(ui, "WaitingCanvas", "WaitingCanvas.Cancel", "Cancel");
     parts.menuCanvas = &BuildMenu(ui, BuildTutorialPanel(ui));
     parts.toastManager = &BuildToastLayer(ui);
     parts.ratingController = &BuildRatingPrompts(ui);

@@ -32,6 +32,7 @@
 #include "scenes/LayerEvents.h"
 #include "scenes/MirroredCopy.h"
 #include "scenes/ModelShapes.h"
+#include "scenes/SkinScreens.h"
 #include "scenes/ThemeScreens.h"
 #include "storage/AutoSaveController.h"
 #include "storage/CapeStorage.h"
@@ -300,12 +301,14 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     registry.undoRedo = parts.undoRedo;
     parts.undoRedo->character = parts.cape;
     ConnectEditorEvents(runtime, parts);
+    ConnectSkinScreens(runtime, parts, options.skinUrl);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);
     RegisterColorOperations(runtime, parts);
     RegisterExportOperations(runtime, parts);
     RegisterThemeOperations(runtime, parts);
+    RegisterSkinScreenOperations(runtime, parts);
 }
 
 }  // namespace Scenes

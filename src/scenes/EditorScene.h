@@ -11,6 +11,7 @@
 // The automation script's point-tile and the state dump use these names.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/services/AudioClip.h"
@@ -19,6 +20,8 @@ namespace Scenes {
 
 struct EditorOptions {
     std::shared_ptr<Engine::AudioClip> clickSound;  // none: silent
+    // The skin-by-player-name service: a player's skin is this + the name + ".png".
+    std::string skinUrl;
 };
 
 // Builds the scene inside the caller's build batch (Runtime::RegisterScene does this).

@@ -14,6 +14,7 @@
 #include "scenes/DialogScreens.h"
 #include "scenes/EditorParts.h"
 #include "scenes/ExportDialog.h"
+#include "scenes/SkinScreens.h"
 #include "scenes/ThemeScreens.h"
 #include "scenes/UiKit.h"
 #include "screens/CircleButton.h"
@@ -134,7 +135,11 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     screen.button_new_for_cape = &Button(ui, root, "button_new_for_cape", Icon::NewDesign, kTopLeft, {56.0f, -44.0f},
                                          "MasterCanvas.ClickButtonCapePick", "New design or import a picture (N)")
                                       ->gameObject();
-    // The new-skin button of the body mode (button_new) waits for the new-skin screen.
+    // In body mode the same place holds the new-skin button.
+    screen.button_new = &Button(ui, root, "button_new", Icon::NewDesign, kTopLeft, {56.0f, -44.0f},
+                                "MasterCanvas.ClickButtonNew", "New skin (Shift+N)")
+                             ->gameObject();
+    screen.button_new->SetActive(false);
     screen.buttonSave = Button(ui, root, "buttonSave", Icon::Save, kTopLeft, {136.0f, -44.0f},
                                "MasterCanvas.ClickButtonSave", "Export (Ctrl+S)");
     screen.button_save = &screen.buttonSave->gameObject();
@@ -246,14 +251,6 @@ Main::View::BodyPartsViewer& BuildBodyPartsPanel(const UiKit& ui) {
     return panel;
 }
 
-Main::View::NewCharacterCanvas& BuildNewCharacterScreen(const UiKit& ui) {
-    SceneObject& object = ui.runtime.CreateObject("NewCharacterCanvas");
-    ui.ModalPanel(object, {520.0f, 360.0f}, "New skin");
-    auto& screen = object.AddComponent<Main::View::NewCharacterCanvas>();
-    object.SetActive(false);
-    return screen;
-}
-
 }  // namespace
 
 const std::vector<ShortcutInfo>& EditorShortcutList() {
@@ -274,6 +271,7 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::G, false, Shift::Up, "MasterCanvas.GridsOnOff", "G", "grid lines"},
         {KeyCode::L, false, Shift::Up, "MasterCanvas.ClickButtonClothing", "L", "outer layer"},
         {KeyCode::N, false, Shift::Up, "MasterCanvas.ClickButtonCapePick", "N", "new design or import"},
+        {KeyCode::N, false, Shift::Down, "MasterCanvas.ClickButtonNew", "Shift+N", "new skin"},
         {KeyCode::S, true, Shift::Up, "MasterCanvas.ClickButtonSave", "Ctrl+S", "export"},
         {KeyCode::M, false, Shift::Up, "MasterCanvas.ClickButtonMenu", "M", "menu"},
         {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
@@ -290,7 +288,7 @@ void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     parts.bodyPartsViewer = &BuildBodyPartsPanel(ui);
     BuildColorScreens(ui, parts);
     BuildThemes(ui, parts);
-    parts.newCharacter = &BuildNewCharacterScreen(ui);
+    BuildSkinScreens(ui, parts);
     BuildDialogScreens(ui, parts);
     RegisterDialogOperations(runtime, parts);
     BuildExportDialog(ui, parts);

@@ -29,6 +29,7 @@
 #include "screens/CircleButton.h"
 #include "screens/ColorOptionCanvas.h"
 #include "screens/MenuCanvas.h"
+#include "screens/NewCharacterController.h"
 #include "screens/SaveCharacterCanvas.h"
 #include "screens/ToastManager.h"
 #include "storage/PictureProblem.h"
@@ -68,9 +69,16 @@ void MasterCanvas::Start() {
     InvokeRepeating("CheckInterNetConnection", 5.0f, 5.0f, &MasterCanvas::CheckInterNetConnection);
 }
 
-// The back key held down asks whether to leave; while a file pick is open it belongs to the picker.
+// The back key held down asks whether to leave; while a file pick is open it belongs to the picker,
+// and a press that a dialog took (escapeTaken) does not ask while it is held.
 void MasterCanvas::Update() {
-    if (!runtime().GetService<Engine::Input>().GetKey(Engine::KeyCode::Escape)) return;
+    const Engine::Input& input = runtime().GetService<Engine::Input>();
+    if (input.GetKeyDown(Engine::KeyCode::Escape) && escapeTaken && escapeTaken()) escapeHeldForDialog = true;
+    if (!input.GetKey(Engine::KeyCode::Escape)) {
+        escapeHeldForDialog = false;
+        return;
+    }
+    if (escapeHeldForDialog) return;
     if (runtime().GetService<Engine::FilePicker>().pending()) return;
     SetActive(exitPopup, true);
 }
@@ -235,11 +243,13 @@ void MasterCanvas::ClickButtonMenuDelegate() {
 
 void MasterCanvas::ClickButtonNew() { AfterTimedGate(&MasterCanvas::ClickButtonNewDelegate); }
 
-// The new-skin screen shows once the scene has its controller.
 void MasterCanvas::ClickButtonNewDelegate() {
     Click();
-    if (!ctrl || !ctrl->newCharacterObject) Engine::Log::Info("there is no new-skin screen in this scene");
-    if (ctrl) SetActive(ctrl->newCharacterObject, true);
+    if (!ctrl || !ctrl->newCharacter) {
+        Engine::Log::Info("there is no new-skin screen in this scene");
+        return;
+    }
+    ctrl->newCharacter->OpenNewCharacterView();
 }
 
 void MasterCanvas::ClickButtonCapePick() { AfterTimedGate(&MasterCanvas::ClickButtonCapePickDelegate); }

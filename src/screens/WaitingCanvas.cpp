@@ -1,6 +1,8 @@
 #include "screens/WaitingCanvas.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "screens/DialogText.h"
 
 namespace Main::View {
@@ -8,9 +10,25 @@ namespace Main::View {
 void WaitingCanvas::ShowLoadingSkinOnlineWaiting() { ShowCustomInformation("Downloading Skin", "Please wait . . ."); }
 
 void WaitingCanvas::ShowCustomInformation(const std::string& titleString, const std::string& infoString) {
+    cancelledByUser = false;
     ShowDialog(gameObject(), title, titleString, info, infoString);
 }
 
 void WaitingCanvas::Hide() { gameObject().SetActive(false); }
+
+void WaitingCanvas::Cancel() {
+    if (!gameObject().activeSelf()) return;
+    cancelledByUser = true;
+    cancelledFrame = runtime().time().frameCount;
+    Hide();
+}
+
+bool WaitingCanvas::TakesEscape() const {
+    return gameObject().activeSelf() || cancelledFrame == runtime().time().frameCount;
+}
+
+void WaitingCanvas::Update() {
+    if (runtime().GetService<Engine::Input>().GetKeyDown(Engine::KeyCode::Escape)) Cancel();
+}
 
 }  // namespace Main::View

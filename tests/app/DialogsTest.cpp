@@ -105,7 +105,7 @@ TEST(Dialogs, EveryShowWritesItsTitleAndInformationAndAShownDialogTakesTheNewTex
     EXPECT_EQ(editor.parts().view->waitingCanvas, editor.parts().waitingCanvas);
 }
 
-TEST(Dialogs, TheOkControlHidesErrorAndInfoWhileTheWaitingDialogHasNoneAndWaitsForHide) {
+TEST(Dialogs, TheOkControlHidesErrorAndInfoWhileTheWaitingDialogHasOnlyCancelAndWaitsForHide) {
     struct Case {
         Dialog dialog;
         const char* show;
@@ -129,7 +129,9 @@ TEST(Dialogs, TheOkControlHidesErrorAndInfoWhileTheWaitingDialogHasNoneAndWaitsF
         if (ok) {
             ok->Click();
         } else {
-            EXPECT_TRUE(texts.dialog->gameObject().GetComponentsInChildren<Engine::Button>(true).empty());
+            auto controls = texts.dialog->gameObject().GetComponentsInChildren<Engine::Button>(true);
+            ASSERT_EQ(controls.size(), 1u) << "the waiting dialog's only control is the user's Cancel";
+            EXPECT_EQ(controls[0]->gameObject().name, "Cancel");
             editor.RunFor(1.0f);
             EXPECT_TRUE(Visible(texts.dialog)) << "the waiting dialog stays until its caller hides it";
             editor.Call(c.hide);

@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "scenes/CollectionScreens.h"
 #include "core/CameraController.h"
+#include "scenes/SkinScreens.h"
 #include "scenes/AdObjects.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
@@ -99,7 +100,7 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
          {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(), &Scenes::StarPopUpOperationList(),
           &Scenes::SdkOperationList(), &Scenes::AdOperationList(), &Scenes::ColorOperationList(),
           &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
-          &Scenes::CollectionOperationList()}) {
+          &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
