@@ -43,6 +43,7 @@ class CameraController;
 class BodyPartsController;
 class ClothingController;
 class RatingController;
+class MouseCameraController;
 }  // namespace Controller
 }  // namespace Main
 class CapeController;
@@ -88,6 +89,7 @@ struct EditorParts {
     ToastManager* toastManager = nullptr;
     Main::Controller::RatingController* ratingController = nullptr;
     Review* review = nullptr;
+    Main::Controller::MouseCameraController* mouseCamera = nullptr;
 };
 
 // The main screen and its panels (the body-parts panel, the colour picker and the new-skin

@@ -1,4 +1,5 @@
 #include "scenes/EditorScene.h"
+#include "scenes/MouseCameraScene.h"
 
 #include <string>
 
@@ -298,6 +299,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     registry.undoRedo = parts.undoRedo;
     parts.undoRedo->character = parts.cape;
     ConnectEditorEvents(runtime, parts);
+    BuildMouseCamera(runtime, parts);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);
