@@ -108,6 +108,7 @@ void GalleryBrowser::Reset() {
 
 void GalleryBrowser::Hide() {
     isShown = false;
+    if (worker) worker->DropQueued();
     fieldHadKeys = false;
     lastClicked = -1;
     // Disabling the field ends its edit and gives up the keyboard.
@@ -349,6 +350,10 @@ void GalleryBrowser::HandleWheel() {
 }
 
 void GalleryBrowser::MakeThumbnails() {
+    if (thumbnailsInBackground) {
+        MakeThumbnailsInBackground();
+        return;
+    }
     const auto& list = pictures();
     const int count = int(list.size());
     int budget = std::max(1, thumbnailsPerFrame);
@@ -370,6 +375,31 @@ void GalleryBrowser::MakeThumbnails() {
     make(first, end);
     make(end, end + gridColumns);
     make(first - gridColumns, first);
+}
+
+void GalleryBrowser::MakeThumbnailsInBackground() {
+    if (!worker) worker = std::make_unique<ThumbnailWorker>(thumbnails.maxSize(), thumbnailMaker);
+    for (const ThumbnailWorker::Made& made : worker->TakeMade(kPreviewsTakenPerFrame)) thumbnails.Keep(made);
+    // Only what is in view (and a row either side) is wanted: a scroll drops the rest.
+    worker->DropQueued();
+    const auto& list = pictures();
+    const int count = int(list.size());
+    const int first = topRow * gridColumns;
+    const int end = first + gridRows * gridColumns;
+    waitingPreviews = 0;
+    auto want = [&](int from, int to, bool inView) {
+        for (int i = std::max(0, from); i < std::min(count, to); ++i) {
+            const GalleryPicture& picture = list[size_t(i)];
+            if (thumbnails.Find(picture.path, picture.modified)) continue;
+            worker->Request(picture.path, picture.modified);
+            if (inView) ++waitingPreviews;
+        }
+    };
+    want(first, end, true);
+    want(end, end + gridColumns, false);
+    want(first - gridColumns, first, false);
+    SetText(view->status.get(), waitingPreviews > 0 ? "Making previews… " + std::to_string(waitingPreviews) + " left"
+                                                    : std::string());
 }
 
 }  // namespace Engine
