@@ -30,6 +30,7 @@ class ErrorCanvas;
 class InfoCanvas;
 class WaitingCanvas;
 class MenuCanvas;
+class RecentDesignsPanel;
 }  // namespace View
 namespace Controller {
 class RootController;
@@ -90,6 +91,7 @@ struct EditorParts {
     Main::Controller::RatingController* ratingController = nullptr;
     Review* review = nullptr;
     Main::Controller::MouseCameraController* mouseCamera = nullptr;
+    Main::View::RecentDesignsPanel* recentDesigns = nullptr;
 };
 
 // The main screen and its panels (the body-parts panel, the colour picker and the new-skin

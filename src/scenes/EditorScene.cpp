@@ -1,5 +1,6 @@
 #include "scenes/EditorScene.h"
 #include "scenes/MouseCameraScene.h"
+#include "scenes/RecentDesignsScene.h"
 
 #include <string>
 
@@ -300,6 +301,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     parts.undoRedo->character = parts.cape;
     ConnectEditorEvents(runtime, parts);
     BuildMouseCamera(runtime, parts);
+    BuildRecentDesigns(runtime, parts);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);
