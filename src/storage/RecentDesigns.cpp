@@ -8,6 +8,7 @@
 
 #include "core/Cape.h"
 #include "core/CapeResolution.h"
+#include "core/ColorGrid.h"
 #include "core/TextureUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -65,9 +66,13 @@ void RecentDesigns::Remember(Engine::Runtime& runtime, View::Cape& cape) {
 }
 
 std::shared_ptr<Engine::Texture> RecentDesigns::PictureOf(View::Cape& cape, int layout) {
-    cape.UpdateSkinFromPixels(cape.CurrentResolution);
-    if (!cape.skin || cape.skin->width() <= 0) return nullptr;
-    const Engine::Texture& skin = *cape.skin;
+    // What the tiles show, read without touching the model's own texture or colour map.
+    std::optional<View::ColorGrid> grid = cape.CurrentPixelColors(cape.CurrentResolution);
+    if (!grid || grid->width <= 0 || grid->height <= 0) return nullptr;
+    Engine::Texture skin(grid->width, grid->height);
+    for (int x = 0; x < grid->width; ++x) {
+        for (int y = 0; y < grid->height; ++y) skin.SetPixel(x, y, grid->at(x, y));
+    }
     auto corner = CornerIn64x32(layout);
     if (!corner) return CopyOf(skin);
     const auto& holder = layout == int(CapeResolution::C6432) ? cape.capeTexture6432 : cape.elytraTexture6432;
