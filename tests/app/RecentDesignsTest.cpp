@@ -3,11 +3,14 @@
 // the export success pop-up's file name and "Show in folder".
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "EditorFixture.h"
 #include "core/CapeResolution.h"
+#include "engine/platform/DroppedFiles.h"
+#include "engine/platform/FilePicker.h"
 #include "engine/platform/FolderOpener.h"
 #include "engine/ui/Text.h"
 #include "scenes/EditorParts.h"
@@ -77,12 +80,13 @@ TEST(RecentDesigns, ADamagedListIsSetAsideAndNamesOutsideTheFolderAreIgnored) {
         const char* name;
         const char* list;
         size_t kept;
+        bool setAside;
     } cases[] = {
-        {"not json", "{\"designs\": [", 0},
+        {"not json", "{\"designs\": [", 0, true},
         {"escaping name", R"({"next": 5, "designs": [{"file": "../autosave.png", "layout": 0, "time": 1},
                                                  {"file": "design4.png", "layout": 9, "time": 2},
                                                  {"file": "design3.png", "layout": 3, "time": 3}]})",
-         1},
+         1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +94,9 @@ TEST(RecentDesigns, ADamagedListIsSetAsideAndNamesOutsideTheFolderAreIgnored) {
         data.Write(fs::path(RecentDesigns::kFolder) / RecentDesigns::kListFile, c.list);
         RecentDesigns history(data.Path());
         EXPECT_EQ(history.List().size(), c.kept);
+        int asideCount = 0;
+        for (const std::string& name : FilesIn(history.folder())) asideCount += name.starts_with("recent.json.corrupt-");
+        EXPECT_EQ(asideCount, c.setAside ? 1 : 0);
         ASSERT_TRUE(history.Add(Plain(22, 17, {1, 2, 3, 255}), 0, 10).ok());
         EXPECT_EQ(history.List().size(), c.kept + 1);
         EXPECT_EQ(history.List().front().time, 10);
@@ -139,22 +146,48 @@ TEST(RecentDesigns, ANewDesignKeepsThePaintedOneWhichReopensThroughItsImport) {
 }
 
 TEST(RecentDesigns, AnImportKeepsTheDesignItReplaces) {
-    EditorFixture editor;
-    editor.Build();
-    editor.Call("ColorController.SetColor", std::string("FF0000"));
-    editor.Stroke("cape.front", {{4, 5}});
-    Engine::Texture picture = Plain(22, 17, {0, 0, 255, 255});
-    auto png = picture.EncodeToPNG();
-    ASSERT_TRUE(png.ok());
-    fs::path file = editor.gallery.Write("blue.png", std::string(png->begin(), png->end()));
-    editor.Call("CapeController.ChangePickCapeTexture", file.string());
-    editor.Step();
-    auto list = RecentDesigns(editor.dataFolder()).List();
-    ASSERT_EQ(list.size(), 1u);
-    auto kept = RecentDesigns(editor.dataFolder()).Load(list.front());
-    ASSERT_TRUE(kept.ok());
-    // Tile [4, 5] of the cape's outer face is texture pixel (1 + 4, 0 + 5).
-    EXPECT_EQ((*kept)->GetPixel32(5, 5), Engine::Color32(255, 0, 0, 255));
+    const struct {
+        const char* name;
+        std::function<void(EditorFixture&, const fs::path&)> import;
+    } roads[] = {
+        {"named operation",
+         [](EditorFixture& editor, const fs::path& file) {
+             editor.Call("CapeController.ChangePickCapeTexture", file.string());
+         }},
+        {"gallery picker",
+         [](EditorFixture& editor, const fs::path& file) {
+             editor.Call("MasterCanvas.OnclickCapePickFromGalleryButton", 0);
+             editor.Step();
+             editor.runtime.GetService<Engine::FilePicker>().Answer(file);
+         }},
+        {"file dropped on the window",
+         [](EditorFixture& editor, const fs::path& file) {
+             editor.Call("MasterCanvas.OnclickElytraPickFromGalleryButton");
+             editor.Step();
+             EXPECT_TRUE(Engine::DeliverDroppedFiles(editor.runtime, {file.string()}));
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        EditorFixture editor;
+        editor.Build();
+        editor.Call("ColorController.SetColor", std::string("FF0000"));
+        editor.Stroke("cape.front", {{4, 5}});
+        Engine::Texture picture = Plain(64, 32, {0, 0, 255, 255});
+        auto png = picture.EncodeToPNG();
+        ASSERT_TRUE(png.ok());
+        fs::path file = editor.gallery.Write("blue.png", std::string(png->begin(), png->end()));
+        road.import(editor, file);
+        editor.Step(3);
+        auto list = RecentDesigns(editor.dataFolder()).List();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.front().layout, 0);
+        auto kept = RecentDesigns(editor.dataFolder()).Load(list.front());
+        ASSERT_TRUE(kept.ok());
+        // Tile [4, 5] of the cape's outer face is texture pixel (1 + 4, 0 + 5).
+        EXPECT_EQ((*kept)->GetPixel32(5, 5), Engine::Color32(255, 0, 0, 255));
+        EXPECT_NE(editor.cape().LastMode(), 0) << "the 64x32 import went ahead";
+    }
 }
 
 TEST(RecentDesigns, TheSuccessPopUpNamesTheFileAndShowsItsFolder) {
