@@ -1,12 +1,14 @@
 // The gallery picker opening on a folder of 2,000 pictures and scrolled through to the end: the
 // worst main-thread frame, with the previews made on the worker thread and, for comparison, on
-// the main thread a few per frame. The pictures are photo-sized (640x480) PNGs of noise, so a
-// decode costs what a real photo's does.
+// the main thread a few per frame. The pictures are camera-sized (2048x1536) PNGs of noise, so a
+// decode costs what a real photo's does; they are hard links to one file, so the folder takes the
+// disk space of one picture.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "engine/gfx/ImageCodec.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FilePicker.h"
+#include "engine/platform/GalleryIndex.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/GalleryBrowser.h"
 
@@ -25,6 +28,14 @@ namespace {
 
 using namespace Engine;
 namespace fs = std::filesystem;
+
+// "<prefix><n>.png"
+std::string Numbered(const char* prefix, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d.png", prefix, n);
+    return name;
+}
+
 
 constexpr int kPictures = 2000;
 
@@ -35,13 +46,18 @@ const fs::path& GalleryFolder() {
         fs::path root(pattern);
         fs::create_directories(root / "Photos");
         std::mt19937 random(7);
-        DecodedImage image{640, 480, std::vector<uint8_t>(640 * 480 * 4), RowOrder::TopDown};
+        DecodedImage image{2048, 1536, std::vector<uint8_t>(2048 * 1536 * 4), RowOrder::TopDown};
         for (auto& byte : image.rgba) byte = uint8_t(random());
         auto png = EncodePng(image);
         if (!png) std::abort();
-        for (int i = 0; i < kPictures; ++i) {
-            std::ofstream(root / "Photos" / ("p" + std::to_string(i) + ".png"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        const fs::path first = root / "Photos" / "p0.png";
+        std::ofstream(first, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        for (int i = 1; i < kPictures; ++i) {
+            fs::path file = root / "Photos" / Numbered("p", i);
+            std::error_code error;
+            fs::create_hard_link(first, file, error);
+            if (error) fs::copy_file(first, file);
         }
         std::atexit([] { std::error_code error; fs::remove_all(GalleryFolder(), error); });
         return root;
@@ -95,3 +111,15 @@ void GalleryOpenWorstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(GalleryOpenWorstFrame)->Arg(1)->Arg(0)->ArgName("background")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The listing alone, which the opening frame does on the main thread.
+void GalleryScan2000(benchmark::State& state) {
+    const fs::path& root = GalleryFolder();
+    for (auto _ : state) benchmark::DoNotOptimize(Engine::GalleryIndex::Scan(root, "image/png"));
+}
+
+}  // namespace
+
+BENCHMARK(GalleryScan2000)->Unit(benchmark::kMillisecond);

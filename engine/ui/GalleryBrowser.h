@@ -62,6 +62,9 @@ public:
     // How the worker makes one (tests put a stand-in here before the first pick shows).
     ThumbnailWorker::Maker thumbnailMaker;
     static constexpr std::size_t kPreviewsTakenPerFrame = 64;
+    // The gallery is listed on a thread of its own as the dialog opens (false: in the opening
+    // frame); until it is done the albums are empty and the title row says so.
+    bool listInBackground = true;
     // What "~" means in a typed path; $HOME by default.
     std::filesystem::path homeFolder;
 
@@ -86,6 +89,7 @@ public:
     int firstRow() const { return topRow; }
     // Thumbnails of the rows in view still being made.
     int previewsWaiting() const { return waitingPreviews; }
+    bool listing() const { return pendingList != nullptr; }
 
     // --- what the user does (the widgets and keys call these too) ---
     void ShowAlbum(int index);
@@ -122,6 +126,9 @@ private:
     void Bind();
     void MakeThumbnails();
     void MakeThumbnailsInBackground();
+    void StartListing();
+    void TakeListing();
+    void LogListing() const;
     void UpdateCaret();
 
     Runtime& runtime;
@@ -130,6 +137,8 @@ private:
     FilePicker& picker;
     ThumbnailCache thumbnails;
     std::unique_ptr<ThumbnailWorker> worker;
+    struct PendingList;
+    std::shared_ptr<PendingList> pendingList;
     int waitingPreviews = 0;
     std::unique_ptr<View> view;
 

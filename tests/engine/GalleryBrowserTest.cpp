@@ -212,6 +212,7 @@ struct GalleryBrowserTest : ::testing::Test {
         // The dialog's behaviour, with the thumbnails made in step with the frames.
         auto& browser = runtime.GetService<GalleryBrowser>();
         browser.thumbnailsInBackground = false;
+        browser.listInBackground = false;
         return browser;
     }
 

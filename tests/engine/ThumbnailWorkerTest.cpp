@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -23,6 +24,14 @@ namespace {
 
 using namespace Engine;
 namespace fs = std::filesystem;
+
+// "<prefix><n>.png"
+std::string Numbered(const char* prefix, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d.png", prefix, n);
+    return name;
+}
+
 
 std::string Png(int width, int height) {
     DecodedImage image{width, height, std::vector<uint8_t>(size_t(width * height * 4), 200)};
@@ -106,7 +115,7 @@ TEST(ThumbnailWorker, DroppedRequestsAreNotMade) {
     fs::path first = folder.Write("first.png", Png(4, 4));
     worker.Request(first, {});
     gate.WaitEntered();
-    for (int i = 0; i < 5; ++i) worker.Request(folder.Write("p" + std::to_string(i) + ".png", Png(4, 4)), {});
+    for (int i = 0; i < 5; ++i) worker.Request(folder.Write(Numbered("p", i), Png(4, 4)), {});
     worker.DropQueued();
     gate.Open();
     std::vector<ThumbnailWorker::Made> made;
@@ -121,7 +130,7 @@ TEST(ThumbnailWorker, DroppedRequestsAreNotMade) {
 
 TEST(ThumbnailWorker, TheGalleryPickerKeepsRunningFramesWhilePreviewsAreMade) {
     TempFolder gallery;
-    for (int i = 0; i < 30; ++i) gallery.Write("Album/p" + std::to_string(i) + ".png", Png(64, 32));
+    for (int i = 0; i < 30; ++i) gallery.Write(Numbered("Album/p", i), Png(64, 32));
     Gate gate;  // outlives the browser's worker
     ScriptHarness harness;
     Runtime& runtime = harness.runtime;
@@ -131,6 +140,12 @@ TEST(ThumbnailWorker, TheGalleryPickerKeepsRunningFramesWhilePreviewsAreMade) {
     runtime.GetService<FilePicker>().Request("Select a PNG image", "image/png", [](auto) {});
     runtime.Step(1.0f / 60);
     ASSERT_TRUE(browser.shown());
+    // The listing too is made off the frame.
+    ASSERT_TRUE(Eventually([&] {
+        runtime.Step(1.0f / 60);
+        return !browser.listing();
+    }));
+    ASSERT_EQ(browser.albums().size(), 2u);
     browser.ShowAlbum(1);
     runtime.Step(1.0f / 60);
     gate.WaitEntered();
