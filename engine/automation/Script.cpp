@@ -164,7 +164,7 @@ Parsed ParseRelease(const Arguments& args, std::string_view usage) {
     return ScriptAction(Command::Release{});
 }
 
-Parsed ParseDrag(const Arguments& args, std::string_view usage) {
+Parsed ParseDragWith(const Arguments& args, std::string_view usage, int button) {
     if (args.words.size() != 4 && args.words.size() != 5) return Usage(usage);
     auto from = Point(args, 0);
     if (!from) return from.error();
@@ -182,8 +182,13 @@ Parsed ParseDrag(const Arguments& args, std::string_view usage) {
         }
         drag.steps = *steps;
     }
+    drag.button = button;
     return ScriptAction(drag);
 }
+
+Parsed ParseDrag(const Arguments& args, std::string_view usage) { return ParseDragWith(args, usage, 0); }
+Parsed ParseRightDrag(const Arguments& args, std::string_view usage) { return ParseDragWith(args, usage, 1); }
+Parsed ParseMiddleDrag(const Arguments& args, std::string_view usage) { return ParseDragWith(args, usage, 2); }
 
 Parsed ParseScroll(const Arguments& args, std::string_view usage) {
     if (args.words.size() != 1) return Usage(usage);
@@ -300,6 +305,8 @@ const Syntax kSyntax[] = {
     {"release", "release", ParseRelease},
     {"tap", "tap [X Y]", ParseTap},
     {"drag", "drag X1 Y1 X2 Y2 [STEPS]", ParseDrag},
+    {"right-drag", "right-drag X1 Y1 X2 Y2 [STEPS]", ParseRightDrag},
+    {"middle-drag", "middle-drag X1 Y1 X2 Y2 [STEPS]", ParseMiddleDrag},
     {"scroll", "scroll DY", ParseScroll},
     {"tap-widget", "tap-widget NAME", ParseTapWidget},
     {"wait-for-widget", "wait-for-widget NAME [SECONDS]", ParseWaitForWidget},

@@ -13,6 +13,8 @@
 //   release                       primary button up where the pointer is
 //   tap [X Y]                     press, then release the next frame
 //   drag X1 Y1 X2 Y2 [STEPS]      press at 1, STEPS moves (one a frame) to 2, release
+//   right-drag X1 Y1 X2 Y2 [STEPS]  the same with the secondary (right) button
+//   middle-drag X1 Y1 X2 Y2 [STEPS] the same with the middle button
 //   scroll DY                     mouse wheel notches, positive away from the user
 //   tap-widget NAME               tap the centre of a visible UI widget
 //   wait-for-widget NAME [SECONDS] let frames run until a UI widget of that name is visible,
@@ -78,6 +80,7 @@ struct Drag {
     glm::vec2 from{0.0f};
     glm::vec2 to{0.0f};
     int steps = kDefaultSteps;
+    int button = 0;  // 0 primary, 1 secondary (right), 2 middle
     friend bool operator==(const Drag&, const Drag&) = default;
 };
 struct Scroll {

@@ -92,12 +92,12 @@ bool ScriptRunner::OnScreen(glm::vec2 bottomLeft) const {
     return Rect(0.0f, 0.0f, float(screen.width), float(screen.height)).Contains(bottomLeft);
 }
 
-void ScriptRunner::PointerDown(glm::vec2 at) {
+void ScriptRunner::PointerDown(glm::vec2 at, int button) {
     pointer = at;
-    input.Push(InputEvent::Pointer(Kind::PointerDown, at));
+    input.Push(InputEvent::Pointer(Kind::PointerDown, at, button));
 }
 
-void ScriptRunner::PointerUp() { input.Push(InputEvent::Pointer(Kind::PointerUp, Pointer())); }
+void ScriptRunner::PointerUp(int button) { input.Push(InputEvent::Pointer(Kind::PointerUp, Pointer(), button)); }
 
 void ScriptRunner::PointerMove(glm::vec2 to) {
     pointer = to;
@@ -154,14 +154,14 @@ ScriptRunner::Outcome ScriptRunner::Run(const Command::Tap& command) {
 
 ScriptRunner::Outcome ScriptRunner::Run(const Command::Drag& command) {
     if (step == 0) {
-        PointerDown(FromTopLeft(command.from));
+        PointerDown(FromTopLeft(command.from), command.button);
     } else if (step <= command.steps) {
         // The last move lands exactly on the end, whatever the rounding of the ones before.
         float t = float(step) / float(command.steps);
         glm::vec2 at = step == command.steps ? command.to : command.from + (command.to - command.from) * t;
         PointerMove(FromTopLeft(at));
     } else if (step == command.steps + 1) {
-        PointerUp();
+        PointerUp(command.button);
     } else {
         return Progress::Done;
     }

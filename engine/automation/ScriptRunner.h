@@ -79,8 +79,8 @@ private:
     Outcome TapSteps(Where where);
 
     // Pointer events at a bottom-left position, remembered as where the script left the pointer.
-    void PointerDown(glm::vec2 at);
-    void PointerUp();
+    void PointerDown(glm::vec2 at, int button = 0);
+    void PointerUp(int button = 0);
     void PointerMove(glm::vec2 to);
     glm::vec2 Pointer() const;
     glm::vec2 FromTopLeft(glm::vec2 topLeft) const;

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/FolderOpener.h"
 #include "engine/platform/DroppedFiles.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/sandbox/AppStateNotifier.h"
@@ -47,6 +48,13 @@ void InstallDesktopServices(Runtime& runtime) {
     if (!browser.hasOpener()) {
         browser.SetOpener([](const std::string& url) -> Result<void> {
             if (SDL_OpenURL(url.c_str()) != 0) return MakeError("cannot open " + url + ": " + SDL_GetError());
+            return {};
+        });
+    }
+    auto& folders = runtime.GetService<FolderOpener>();
+    if (!folders.hasOpener()) {
+        folders.SetOpener([](const std::string& url) -> Result<void> {
+            if (SDL_OpenURL(url.c_str()) != 0) return MakeError("cannot show " + url + ": " + SDL_GetError());
             return {};
         });
     }

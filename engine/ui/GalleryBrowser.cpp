@@ -1,5 +1,8 @@
 #include "engine/ui/GalleryBrowser.h"
 
+#include <mutex>
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -84,7 +87,7 @@ void GalleryBrowser::Reset() {
     shownMimeType = picker.mimeType();
     shownSerial = picker.serial();
     root = runtime.GetService<PlatformFolders>().galleryRoot();
-    albumList = GalleryIndex::Scan(root, shownMimeType);
+    StartListing();
     album = 0;
     selection = -1;
     topRow = 0;
@@ -102,12 +105,53 @@ void GalleryBrowser::Reset() {
     fieldFromPick = false;
     view->laidOutFor = glm::vec2(-1.0f);
     ApplyLayout();
+    if (!pendingList) LogListing();
+}
+
+struct GalleryBrowser::PendingList {
+    std::mutex lock;
+    bool done = false;
+    std::vector<GalleryAlbum> albums;
+};
+
+void GalleryBrowser::StartListing() {
+    pendingList.reset();
+    if (!listInBackground) {
+        albumList = GalleryIndex::Scan(root, shownMimeType);
+        return;
+    }
+    albumList.clear();
+    // Detached: a listing that a new pick made stale finishes on its own and is dropped.
+    auto pending = std::make_shared<PendingList>();
+    pendingList = pending;
+    std::thread([pending, folder = root, type = shownMimeType] {
+        auto albums = GalleryIndex::Scan(folder, type);
+        std::lock_guard guard(pending->lock);
+        pending->albums = std::move(albums);
+        pending->done = true;
+    }).detach();
+}
+
+void GalleryBrowser::TakeListing() {
+    if (!pendingList) return;
+    {
+        std::lock_guard guard(pendingList->lock);
+        if (!pendingList->done) return;
+        albumList = std::move(pendingList->albums);
+    }
+    pendingList.reset();
+    ClampScroll();
+    LogListing();
+}
+
+void GalleryBrowser::LogListing() const {
     Log::Info("gallery browser: \"{}\" ({}), {} albums, {} files in all", shownTitle, shownMimeType,
-              albumList.size() - 1, albumList.empty() ? 0 : albumList.front().pictures.size());
+              albumList.empty() ? 0 : albumList.size() - 1, albumList.empty() ? 0 : albumList.front().pictures.size());
 }
 
 void GalleryBrowser::Hide() {
     isShown = false;
+    if (worker) worker->DropQueued();
     fieldHadKeys = false;
     lastClicked = -1;
     // Disabling the field ends its edit and gives up the keyboard.
@@ -260,6 +304,7 @@ void GalleryBrowser::ClampScroll() {
 void GalleryBrowser::OnFrameStart() {
     bool steady = Sync();
     if (!isShown) return;
+    TakeListing();
     if (Canvas* canvas = view->canvas.get(); canvas && canvas->rect().size() != view->laidOutFor) ApplyLayout();
     // Keys of the frame that brought the dialog up were meant for what was there before.
     if (steady) HandleKeys();
@@ -349,6 +394,10 @@ void GalleryBrowser::HandleWheel() {
 }
 
 void GalleryBrowser::MakeThumbnails() {
+    if (thumbnailsInBackground) {
+        MakeThumbnailsInBackground();
+        return;
+    }
     const auto& list = pictures();
     const int count = int(list.size());
     int budget = std::max(1, thumbnailsPerFrame);
@@ -370,6 +419,36 @@ void GalleryBrowser::MakeThumbnails() {
     make(first, end);
     make(end, end + gridColumns);
     make(first - gridColumns, first);
+}
+
+void GalleryBrowser::MakeThumbnailsInBackground() {
+    if (!worker) worker = std::make_unique<ThumbnailWorker>(thumbnails.maxSize(), thumbnailMaker);
+    for (const ThumbnailWorker::Made& made : worker->TakeMade(kPreviewsTakenPerFrame)) thumbnails.Keep(made);
+    // Only what is in view (and a row either side) is wanted: a scroll drops the rest.
+    worker->DropQueued();
+    const auto& list = pictures();
+    const int count = int(list.size());
+    const int first = topRow * gridColumns;
+    const int end = first + gridRows * gridColumns;
+    waitingPreviews = 0;
+    auto want = [&](int from, int to, bool inView) {
+        for (int i = std::max(0, from); i < std::min(count, to); ++i) {
+            const GalleryPicture& picture = list[size_t(i)];
+            if (thumbnails.Find(picture.path, picture.modified)) continue;
+            worker->Request(picture.path, picture.modified);
+            if (inView) ++waitingPreviews;
+        }
+    };
+    want(first, end, true);
+    want(end, end + gridColumns, false);
+    want(first - gridColumns, first, false);
+    std::string status;
+    if (pendingList) {
+        status = "Reading the gallery…";
+    } else if (waitingPreviews > 0) {
+        status = "Making previews… " + std::to_string(waitingPreviews) + " left";
+    }
+    SetText(view->status.get(), status);
 }
 
 }  // namespace Engine

@@ -56,6 +56,15 @@ public:
     // Thumbnails made per frame at most, so that a folder of hundreds keeps the frame rate; fewer
     // once a few milliseconds went into them (at least one a frame, though).
     int thumbnailsPerFrame = 4;
+    // Thumbnails are made on a worker thread (the main thread only queues the files in view and
+    // takes what is done); false makes them on the main thread, thumbnailsPerFrame a frame.
+    bool thumbnailsInBackground = true;
+    // How the worker makes one (tests put a stand-in here before the first pick shows).
+    ThumbnailWorker::Maker thumbnailMaker;
+    static constexpr std::size_t kPreviewsTakenPerFrame = 64;
+    // The gallery is listed on a thread of its own as the dialog opens (false: in the opening
+    // frame); until it is done the albums are empty and the title row says so.
+    bool listInBackground = true;
     // What "~" means in a typed path; $HOME by default.
     std::filesystem::path homeFolder;
 
@@ -78,6 +87,9 @@ public:
     int columns() const { return gridColumns; }
     int visibleRows() const { return gridRows; }
     int firstRow() const { return topRow; }
+    // Thumbnails of the rows in view still being made.
+    int previewsWaiting() const { return waitingPreviews; }
+    bool listing() const { return pendingList != nullptr; }
 
     // --- what the user does (the widgets and keys call these too) ---
     void ShowAlbum(int index);
@@ -113,6 +125,10 @@ private:
     void ApplyLayout();
     void Bind();
     void MakeThumbnails();
+    void MakeThumbnailsInBackground();
+    void StartListing();
+    void TakeListing();
+    void LogListing() const;
     void UpdateCaret();
 
     Runtime& runtime;
@@ -120,6 +136,10 @@ private:
     EventSystem& events;
     FilePicker& picker;
     ThumbnailCache thumbnails;
+    std::unique_ptr<ThumbnailWorker> worker;
+    struct PendingList;
+    std::shared_ptr<PendingList> pendingList;
+    int waitingPreviews = 0;
     std::unique_ptr<View> view;
 
     bool isShown = false;

@@ -82,7 +82,7 @@ void GalleryBrowser::Bind() {
         if (!texture) cell.picture->sprite = {};
         cell.picture->gameObject().SetActive(texture != nullptr);
         cell.placeholder->SetActive(texture == nullptr);
-        SetText(cell.placeholderText.get(), made ? "No preview" : "");
+        SetText(cell.placeholderText.get(), made ? "No preview" : thumbnailsInBackground ? "…" : "");
     }
 
     for (size_t slot = 0; slot < view->rows.size(); ++slot) {

@@ -113,6 +113,9 @@ void GalleryBrowser::View::Build(GalleryBrowser& browser) {
     SceneObject& heading = Child(runtime, box.transform(), "Title");
     Place(heading, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kPadding}, {-2.0f * kPadding, kTitleHeight});
     title = &AddText(heading, "", 22, Color::White(), TextAnchor::MiddleLeft);
+    SceneObject& statusObject = Child(runtime, heading.transform(), "GalleryBrowserStatus");
+    Place(statusObject, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    status = &AddText(statusObject, "", 15, kMuted, TextAnchor::MiddleRight);
 
     BuildAlbumPanel(runtime, box);
     BuildGridPanel(runtime, box);

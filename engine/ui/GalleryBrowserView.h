@@ -83,6 +83,7 @@ struct GalleryBrowser::View {
     WeakRef<Canvas> canvas;
     WeakRef<RectTransform> dialog;
     WeakRef<Text> title;
+    WeakRef<Text> status;  // the previews still being made
     WeakRef<SceneObject> albumPanel;
     WeakRef<SceneObject> gridPanel;
     WeakRef<Image> albumRing;

@@ -22,9 +22,19 @@ const ThumbnailCache::Entry& ThumbnailCache::Get(const std::filesystem::path& fi
                                                  std::filesystem::file_time_type modified) {
     if (const Entry* known = Find(file, modified)) return *known;
     auto loaded = Load(file, side);
+    return Store(file, modified, loaded ? *loaded : nullptr);
+}
+
+const ThumbnailCache::Entry& ThumbnailCache::Keep(const ThumbnailWorker::Made& made) {
+    return Store(made.file, made.modified, ToTexture(made));
+}
+
+const ThumbnailCache::Entry& ThumbnailCache::Store(const std::filesystem::path& file,
+                                                   std::filesystem::file_time_type modified,
+                                                   std::shared_ptr<Texture> texture) {
     Slot& slot = entries[file.native()];
     slot.modified = modified;
-    slot.entry.texture = loaded ? *loaded : nullptr;
+    slot.entry.texture = std::move(texture);
     slot.lastUse = ++clock;
     const Entry* made = &slot.entry;
     if (entries.size() > capacity) {
@@ -44,13 +54,18 @@ void ThumbnailCache::Evict() {
 }
 
 Result<std::shared_ptr<Texture>> ThumbnailCache::Load(const std::filesystem::path& file, int maxSize) {
-    auto decoded = ImageLoader::Decode(file, DecodeLimits().maxBytes);
-    if (!decoded) return decoded.error();
-    DecodedImage fitted = ImageLoader::FitWithin(*decoded, maxSize);
-    auto texture = ImageLoader::ToTexture(fitted);
-    texture->name = file.filename().string();
+    auto made = ThumbnailWorker::MakeFromFile(file, maxSize);
+    if (!made) return made.error();
+    made->file = file;
+    return ToTexture(*made);
+}
+
+std::shared_ptr<Texture> ThumbnailCache::ToTexture(const ThumbnailWorker::Made& made) {
+    if (!made.fitted) return nullptr;
+    auto texture = ImageLoader::ToTexture(*made.fitted);
+    texture->name = made.file.filename().string();
     // Small pictures (skins, capes) are drawn larger than they are: keep their pixels sharp.
-    texture->filterMode = fitted.width < decoded->width ? FilterMode::Bilinear : FilterMode::Point;
+    texture->filterMode = made.scaledDown ? FilterMode::Bilinear : FilterMode::Point;
     return texture;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Result.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/Texture.h"
+#include "engine/ui/ThumbnailWorker.h"
 
 namespace Engine {
 
@@ -37,10 +38,13 @@ public:
     // Makes the preview now (reading and decoding the file) unless it is there already.
     const Entry& Get(const std::filesystem::path& file, std::filesystem::file_time_type modified);
     void Clear() { entries.clear(); }
+    // Keeps a preview the worker made (its texture is created here, on the caller's thread).
+    const Entry& Keep(const ThumbnailWorker::Made& made);
 
     // Reads, decodes and fits a file (ImageLoader::FitWithin). A picture scaled down is drawn bilinear-filtered; one
     // small enough to keep its size is drawn with sharp (point-filtered) pixels.
     static Result<std::shared_ptr<Texture>> Load(const std::filesystem::path& file, int maxSize);
+    static std::shared_ptr<Texture> ToTexture(const ThumbnailWorker::Made& made);
 
 private:
     struct Slot {
@@ -50,6 +54,8 @@ private:
     };
 
     void Evict();
+    const Entry& Store(const std::filesystem::path& file, std::filesystem::file_time_type modified,
+                       std::shared_ptr<Texture> texture);
 
     int side;
     std::size_t capacity;

@@ -36,7 +36,7 @@ void CameraController::UpdateCamera() {
     if (!mainCamera) return;
     glm::quat rotation = Engine::QuaternionFromEuler({y, x, 0.0f});
     glm::vec3 offset = rotation * glm::vec3(0.0f, 0.0f, -distance);
-    glm::vec3 centre = character ? character->transform().position() : glm::vec3(0.0f);
+    glm::vec3 centre = (character ? character->transform().position() : glm::vec3(0.0f)) + panOffset;
     mainCamera->SetRotation(rotation);
     mainCamera->SetPosition(centre + offset);
 }

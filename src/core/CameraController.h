@@ -8,6 +8,8 @@
 #include "core/SceneElement.h"
 #include "engine/physics/LayerMask.h"
 
+#include <glm/vec3.hpp>
+
 namespace Engine {
 class Camera;
 class Transform;
@@ -43,6 +45,8 @@ public:
     // Whether turns follow the touch path (skipping each touch's first move) instead of the
     // mouse path; set by the scene design for touch screens.
     bool touchScreen = false;
+    // Moves the orbit centre off the character's position (the mouse pan); zero unless panned.
+    glm::vec3 panOffset{0.0f};
 
     static constexpr float kTurnTestDistance = 200.0f;
 

@@ -79,6 +79,7 @@ void Cape::OnClickGridOnOff(bool selected) {
 }
 
 void Cape::NewSetup(CapeResolution cape) {
+    designReplacing.Raise();
     const char* resource = nullptr;
     const char* header = nullptr;
     switch (cape) {

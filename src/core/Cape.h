@@ -72,6 +72,11 @@ public:
     // Raised when the saved design could not be restored: what is wrong with it (as a user reads
     // it) and the name it was kept under.
     Engine::HandlerList<const std::string&, const std::string&> autosaveSetAside;
+    // Raised just before a new design, an import or a reopened design replaces the one being
+    // edited, while the tiles still show it; the scene design keeps it in the recent designs.
+    Engine::HandlerList<> designReplacing;
+    // The file the last export wrote (the gallery picture or the game's custom.png).
+    std::filesystem::path lastExportedFile;
 
     // --- model ---
     int LastMode() const;

@@ -51,6 +51,9 @@ void CapeController::ChangeCapTexture(int imageIndex) {
 void CapeController::ChangePickCapeTexture(const std::shared_ptr<Engine::Texture>& pickedTexture2D) {
     if (!currentcap) return;
     Main::View::Cape& cape = *currentcap;
+    if (HasSize(pickedTexture2D, 22, 17) || HasSize(pickedTexture2D, 64, 32) || HasSize(pickedTexture2D, 512, 256)) {
+        cape.designReplacing.Raise();
+    }
     if (HasSize(pickedTexture2D, 22, 17)) {
         cape.SetLastMode(int(CapeResolution::C2217));
         cape.RefreshModels();
@@ -71,6 +74,7 @@ void CapeController::ChangePickCapeTexture(const std::shared_ptr<Engine::Texture
 void CapeController::ChangePickElytraTexture(const std::shared_ptr<Engine::Texture>& pickedTexture2D) {
     if (!currentcap) return;
     Main::View::Cape& cape = *currentcap;
+    if (pickedTexture2D) cape.designReplacing.Raise();
     cape.SetLastMode(int(CapeResolution::Elytra6432));
     cape.elytraTexture6432 = pickedTexture2D;
     cape.RefreshModels();

@@ -186,8 +186,12 @@ Main::Controller::RatingController& BuildRatingPrompts(const UiKit& ui) {
     promptObject.SetActive(false);
 
     SceneObject& successObject = ui.runtime.CreateObject("SuccesfullPooup");
-    SceneObject& success = ModalCard(ui, successObject, {320.0f, 190.0f}, "Saved!", kSuccessOrder);
-    ui.TextButton(success.transform(), "OK", "OK", {0.0f, -50.0f}, {160.0f, 44.0f},
+    SceneObject& success = ModalCard(ui, successObject, {480.0f, 230.0f}, "Saved!", kSuccessOrder);
+    // Where the picture went, and the way to it (filled in when a save is reported).
+    BodyText(ui, success, "SavedFile", "", {0.0f, 12.0f}, {440.0f, 48.0f}, 17);
+    ui.TextButton(success.transform(), "ShowInFolder", "Show in folder", {-105.0f, -62.0f}, {190.0f, 44.0f},
+                  "SuccessPopUp.ShowInFolder", kButtonColor);
+    ui.TextButton(success.transform(), "OK", "OK", {105.0f, -62.0f}, {160.0f, 44.0f},
                   "RatingController.HideSuccesfullPooup", kAccent);
     successObject.SetActive(false);
 

@@ -30,6 +30,7 @@ class ErrorCanvas;
 class InfoCanvas;
 class WaitingCanvas;
 class MenuCanvas;
+class RecentDesignsPanel;
 }  // namespace View
 namespace Controller {
 class RootController;
@@ -43,6 +44,7 @@ class CameraController;
 class BodyPartsController;
 class ClothingController;
 class RatingController;
+class MouseCameraController;
 }  // namespace Controller
 }  // namespace Main
 class CapeController;
@@ -88,6 +90,8 @@ struct EditorParts {
     ToastManager* toastManager = nullptr;
     Main::Controller::RatingController* ratingController = nullptr;
     Review* review = nullptr;
+    Main::Controller::MouseCameraController* mouseCamera = nullptr;
+    Main::View::RecentDesignsPanel* recentDesigns = nullptr;
 };
 
 // The main screen and its panels (the body-parts panel, the colour picker and the new-skin

@@ -1,4 +1,6 @@
 #include "scenes/EditorScene.h"
+#include "scenes/MouseCameraScene.h"
+#include "scenes/RecentDesignsScene.h"
 
 #include <string>
 
@@ -302,6 +304,8 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     parts.undoRedo->character = parts.cape;
     ConnectEditorEvents(runtime, parts);
     ConnectSkinScreens(runtime, parts, options.skinUrl);
+    BuildMouseCamera(runtime, parts);
+    BuildRecentDesigns(runtime, parts);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);

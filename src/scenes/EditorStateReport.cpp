@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "promo/ads/KorvelAd.h"
 #include "scenes/ColorScreens.h"
+#include "scenes/DesktopStateReport.h"
 #include "scenes/ThemeScreens.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/InfoCanvas.h"
@@ -148,6 +149,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
                                 {"distance", parts.camera->distance},
                                 {"isAbleToRotate", parts.camera->isAbleToRotate}};
     }
+    AddDesktopState(runtime(), parts, state);
 }
 
 }  // namespace Scenes

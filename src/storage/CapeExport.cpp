@@ -90,6 +90,7 @@ Engine::Task<> Cape::WaitDelay(TexturePtr image, std::string name) {
         auto written = runtime().GetService<Engine::GallerySaver>().SaveImageToGallery(*image, name, fileName);
         if (written) {
             saved = true;
+            lastExportedFile = *written;
         } else {
             Engine::Log::Error("cannot save {} to the gallery: {}", fileName, written.error().message);
         }
@@ -122,6 +123,7 @@ void Cape::SaveMCPECallBack(const std::string& path) {
         exportReported.Raise(ExportOutcome::GameSkinSaveFailed);
         return;
     }
+    lastExportedFile = fs::path(*folder) / "custom.png";
     exportReported.Raise(ExportOutcome::GameSkinSaved);
 }
 

@@ -421,8 +421,10 @@ TEST(CapeStorage, AutosaveHoldsTheTilesOfTheLayout) {
         ExpectTiles(
             parts, [&](int x, int y) { return Hex(saved, x, y); }, "autosave.png");
         // Written through a temporary file that is renamed over it: nothing else is left.
-        EXPECT_EQ(FilesIn(editor.dataFolder()),
-                  (std::set<std::string>{"autosave.png", "p0.png", "p1.png", "p2.png", "p3.png"}));
+        // (The new design set the one before it aside in the recent designs' folder.)
+        std::set<std::string> expected{"autosave.png", "p0.png", "p1.png", "p2.png", "p3.png"};
+        if (c.layout != 0) expected.insert("recent");
+        EXPECT_EQ(FilesIn(editor.dataFolder()), expected);
     }
 }
 

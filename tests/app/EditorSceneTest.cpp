@@ -16,6 +16,8 @@
 #include "scenes/DialogScreens.h"
 #include "scenes/ExportDialog.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/MouseCameraScene.h"
+#include "scenes/RecentDesignsScene.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/ThemeScreens.h"
 #include "core/Character.h"
@@ -100,7 +102,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
          {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(), &Scenes::StarPopUpOperationList(),
           &Scenes::SdkOperationList(), &Scenes::AdOperationList(), &Scenes::ColorOperationList(),
           &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
-          &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList()}) {
+          &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList(),
+          &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

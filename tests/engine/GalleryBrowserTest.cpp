@@ -209,7 +209,11 @@ struct GalleryBrowserTest : ::testing::Test {
 
     static GalleryBrowser& Make(Runtime& runtime, const fs::path& root) {
         runtime.GetService<Platform>().SetGalleryRoot(root);
-        return runtime.GetService<GalleryBrowser>();
+        // The dialog's behaviour, with the thumbnails made in step with the frames.
+        auto& browser = runtime.GetService<GalleryBrowser>();
+        browser.thumbnailsInBackground = false;
+        browser.listInBackground = false;
+        return browser;
     }
 
     void Request(const std::string& title = "Select a PNG image", const std::string& type = "image/png") {
