@@ -237,14 +237,16 @@ void ConsentSdk::ShowForm(int number, ConsentForm::Dismissed onDismissed) {
 
 bool ConsentSdk::manageOptionsShown() const { return formShown() && managing; }
 
-void ConsentSdk::Dismiss(const std::string& choice) {
-    if (writeChoice) {
-        writeChoice(choice);
-    } else {
-        memoryChoice = choice;
+void ConsentSdk::Dismiss(const std::optional<std::string>& choice) {
+    if (choice) {
+        if (writeChoice) {
+            writeChoice(*choice);
+        } else {
+            memoryChoice = *choice;
+        }
+        status = ConsentStatus::Obtained;
     }
-    status = ConsentStatus::Obtained;
-    Log::Info("[sandbox consent] form {} dismissed: {}", shownForm, choice);
+    Log::Info("[sandbox consent] form {} dismissed: {}", shownForm, choice.value_or("closed without a choice"));
     shownForm = 0;
     managing = false;
     overlay->Hide();
@@ -286,6 +288,12 @@ bool ConsentSdk::TogglePersonalisedAds() {
 bool ConsentSdk::ConfirmChoices() {
     if (!manageOptionsShown()) return false;
     Dismiss(ManageChoice(manageSwitch));
+    return true;
+}
+
+bool ConsentSdk::CloseForm() {
+    if (!formShown()) return false;
+    Dismiss(std::nullopt);
     return true;
 }
 

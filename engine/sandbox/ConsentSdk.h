@@ -95,13 +95,16 @@ public:
     bool ManageOptions();
     bool TogglePersonalisedAds();
     bool ConfirmChoices();
+    // The back key: closes the form without a choice; the status stays as it was.
+    bool CloseForm();
     bool personalisedAdsSwitch() const { return manageSwitch; }
 
 private:
     friend class ConsentForm;
     struct Overlay;
     void ShowForm(int number, ConsentForm::Dismissed onDismissed);
-    void Dismiss(const std::string& choice);
+    // With a choice (kept, consent obtained) or without one (nullopt).
+    void Dismiss(const std::optional<std::string>& choice);
     void Deliver(std::function<void()> action);
 
     Runtime& runtime;

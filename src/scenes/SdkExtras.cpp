@@ -144,6 +144,8 @@ void RegisterOperations(Engine::Runtime& runtime, KvUmpManager& ump, KvEventMana
                                       std::function<void()>([&consent] { consent.TogglePersonalisedAds(); })));
     CheckRegistered(registry.Register("ConsentForm.ConfirmChoices", ump,
                                       std::function<void()>([&consent] { consent.ConfirmChoices(); })));
+    CheckRegistered(registry.Register("ConsentForm.Close", ump,
+                                      std::function<void()>([&consent] { consent.CloseForm(); })));
 }
 
 template <typename T>
@@ -174,6 +176,7 @@ const std::vector<OperationInfo>& SdkExtrasOperationList() {
         {"ConsentForm.ManageOptions", "", "the consent form's Manage options"},
         {"ConsentForm.TogglePersonalisedAds", "", "Manage options: switch personalised ads on or off"},
         {"ConsentForm.ConfirmChoices", "", "Manage options: Confirm choices"},
+        {"ConsentForm.Close", "", "close the consent form without a choice (the back key); consent stays as it was"},
     };
     return list;
 }

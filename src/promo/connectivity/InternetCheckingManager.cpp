@@ -43,6 +43,8 @@ void InternetCheckingManager::OnResult(bool connected) {
     // Only one no-connection pop-up at a time: the unused one stays down.
     if (Engine::SceneObject* own = ownPopUp.get(); own && own != shown) own->SetActive(false);
     if (shown) shown->SetActive(!connected);
+    // One chain of probes, however many were asked for by hand.
+    CancelInvoke("InternetCheckInvoke");
     Invoke("InternetCheckInvoke", kPeriodSeconds, &InternetCheckingManager::InternetCheckInvoke);
 }
 
