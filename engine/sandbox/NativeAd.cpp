@@ -104,10 +104,7 @@ bool NativeAd::Register(SceneObject& object, const char* asset) {
     if (!target) target = &object.AddComponent<NativeAdClickTarget>();
     target->adUnitId = unit;
     target->clicks = clickCount;
-    if (*impressionCount == 0) {
-        *impressionCount = 1;
-        Log::Info("[sandbox ads] network.native impression recorded ({})", unit);
-    }
+    target->impressions = impressionCount;
     return true;
 }
 

@@ -2,8 +2,8 @@
 // Native ads of the ad network sandbox: every asset a native ad carries (icon, AdChoices logo,
 // headline, call to action, advertiser, body, store, price, images), generated locally and marked
 // "Test Ad". The app shows the assets in its own widgets and registers those widgets with the ad:
-// the first registration records the impression, and a click on any registered widget counts as
-// a click on the ad.
+// the first frame in which a registered widget is on screen records the impression, and a click
+// on any registered widget counts as a click on the ad.
 
 #include <functional>
 #include <memory>

@@ -43,21 +43,27 @@ protected:
         }
         return ids;
     }
+    // Widgets under `parent` (the panel), or roots.
+    Engine::SceneObject* parent = nullptr;
     Engine::Image& NewImage(const char* name) {
-        return runtime.CreateObject(name).AddComponent<Engine::Image>();
+        return runtime.CreateObject(name, parent ? &parent->transform() : nullptr).AddComponent<Engine::Image>();
     }
-    Engine::Text& NewText(const char* name) { return runtime.CreateObject(name).AddComponent<Engine::Text>(""); }
+    Engine::Text& NewText(const char* name) {
+        return runtime.CreateObject(name, parent ? &parent->transform() : nullptr).AddComponent<Engine::Text>("");
+    }
 
     KvNativeAdmobBanner& NewPanel() {
         Engine::Runtime::Batch batch(runtime);
         auto& banner = runtime.CreateObject("KvNativeAdmobBanner").AddComponent<KvNativeAdmobBanner>();
         banner.adNativePanel = &runtime.CreateObject("Panel");
+        parent = banner.adNativePanel;
         banner.adIcon = &NewImage("Icon");
         banner.adChoices = &NewImage("Choices");
         banner.adHeadline = &NewText("Headline");
         banner.adCallToAction = &NewText("CallToAction");
         banner.adAdvertiser = &NewText("Advertiser");
         banner.random = Draws({0.1, 0.9});
+        parent = nullptr;
         return banner;
     }
     Native_Large_Static_Ad_Script& NewLargeCard() {
@@ -108,6 +114,8 @@ TEST_F(NativeAdsTest, ThePanelIsFilledAndShownTheFrameAfterTheAdArrives) {
     EXPECT_EQ(banner.adChoices->sprite.texture, banner.adNative->GetAdChoicesLogoTexture());
     EXPECT_EQ(banner.adNative->registeredAssets(),
               (std::vector<std::string>{"icon", "adChoices", "headline", "callToAction", "advertiser"}));
+    // The impression counts once a registered widget has been on screen for a frame.
+    Step(2);
     EXPECT_EQ(banner.adNative->impressions(), 1);
     // A click on a registered widget is a click on the ad.
     banner.adHeadline->gameObject().GetComponent<Engine::Sandbox::NativeAdClickTarget>()->Click();
@@ -169,6 +177,8 @@ TEST_F(NativeAdsTest, LayoutsShowANewAdEverySixtySecondsUntilALoadFails) {
     EXPECT_EQ(card.nativeAd->registeredAssets(),
               (std::vector<std::string>{"icon", "adChoices", "headline", "callToAction", "body", "advertiser", "store",
                                         "price", "image"}));
+    Step(2);
+    EXPECT_EQ(card.nativeAd->impressions(), 1);
     RunFor(59.0);
     EXPECT_EQ(NativeLoads().size(), 1u);
     RunFor(2.0);
@@ -207,6 +217,28 @@ TEST_F(NativeAdsTest, TheCustomNativeAdArrivesAndReportsClicksByAsset) {
     custom->customNativeAd->PerformClick("MainImage");
     EXPECT_TRUE(log.Contains("Custom Native ad asset with name MainImage was clicked."));
     EXPECT_FALSE(custom->adLoaded);  // only the ad itself is kept
+}
+
+}  // namespace
+
+namespace {
+
+// A registered widget that is not on screen (its pop-up closed) records no impression.
+TEST_F(NativeAdsTest, AnAdOffScreenRecordsNoImpression) {
+    Build();
+    Engine::SceneObject& popUp = runtime.CreateObject("PopUp");
+    popUp.SetActive(false);
+    auto ad = std::make_shared<Engine::Sandbox::NativeAd>("n1", Engine::Sandbox::MakeNativeAssets(1));
+    Engine::SceneObject& icon = runtime.CreateObject("Icon", &popUp.transform());
+    EXPECT_TRUE(ad->RegisterIconImageGameObject(icon));
+    EXPECT_FALSE(ad->RegisterHeadlineTextGameObject(icon));  // one asset per widget
+    Step(3);
+    EXPECT_EQ(ad->impressions(), 0);
+    popUp.SetActive(true);
+    Step(2);
+    EXPECT_EQ(ad->impressions(), 1);
+    EXPECT_EQ(ad->GetImageTextures().size(), 1u);
+    EXPECT_EQ(ad->GetHeadlineText().rfind("Test Ad", 0), 0u);
 }
 
 }  // namespace
