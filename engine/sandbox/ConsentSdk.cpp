@@ -20,7 +20,7 @@ namespace Engine::Sandbox {
 namespace {
 
 constexpr int kFormOrder = 1100;  // above the app and the test ads: the form is modal
-constexpr glm::vec2 kCardSize{680.0f, 430.0f};
+constexpr glm::vec2 kCardSize{680.0f, 400.0f};
 
 const Color kBackdrop{0.02f, 0.03f, 0.05f, 0.82f};
 const Color kCard{0.97f, 0.97f, 0.98f, 1.0f};
@@ -114,12 +114,12 @@ struct ConsentSdk::Overlay {
              "Dorvane and its ad partners ask for your consent to use\n"
              "your data to show personalised ads and measure them.\n"
              "You can change your choice later in the menu\n(Privacy choices).",
-             20.0f, 130.0f, 19, kInk);
-        FormButton(runtime, choiceView.transform(), "Consent", "Consent", {-215.0f, -150.0f}, {190.0f, 48.0f}, true,
+             10.0f, 130.0f, 19, kInk);
+        FormButton(runtime, choiceView.transform(), "Consent", "Consent", {-215.0f, -130.0f}, {190.0f, 48.0f}, true,
                    [&sdk] { sdk.Choose(ConsentChoice::Consent); });
-        FormButton(runtime, choiceView.transform(), "DoNotConsent", "Do not consent", {0.0f, -150.0f},
+        FormButton(runtime, choiceView.transform(), "DoNotConsent", "Do not consent", {0.0f, -130.0f},
                    {200.0f, 48.0f}, false, [&sdk] { sdk.Choose(ConsentChoice::DoNotConsent); });
-        FormButton(runtime, choiceView.transform(), "ManageOptions", "Manage options", {215.0f, -150.0f},
+        FormButton(runtime, choiceView.transform(), "ManageOptions", "Manage options", {215.0f, -130.0f},
                    {200.0f, 48.0f}, false, [&sdk] { sdk.ManageOptions(); });
         choices = &choiceView;
 
@@ -135,7 +135,7 @@ struct ConsentSdk::Overlay {
         for (Transform* child : toggle.transform().children()) {
             if (auto* text = child->gameObject().GetComponent<Text>()) switchLabel = text;
         }
-        FormButton(runtime, manageView.transform(), "ConfirmChoices", "Confirm choices", {0.0f, -150.0f},
+        FormButton(runtime, manageView.transform(), "ConfirmChoices", "Confirm choices", {0.0f, -130.0f},
                    {240.0f, 48.0f}, true, [&sdk] { sdk.ConfirmChoices(); });
         manage = &manageView;
     }

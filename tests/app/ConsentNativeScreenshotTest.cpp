@@ -43,19 +43,19 @@ TEST_F(ConsentNativeScreenshot, TheConsentFormIsAModalCardWithItsThreeChoices) {
     ASSERT_TRUE(FrameUntil([&] { return consent.formShown(); }));
     const glm::vec2 centre{640.0f, 360.0f};
     const Rgb card{247, 247, 250};
-    EXPECT_TRUE(Near(At(centre + glm::vec2(0.0f, -60.0f)), card));      // the card's body
+    EXPECT_TRUE(Near(At(centre + glm::vec2(0.0f, -85.0f)), card));      // the card's body
     EXPECT_TRUE(Near(At(centre + glm::vec2(-300.0f, 120.0f)), card));   // its left part, beside the badge
-    EXPECT_TRUE(Near(At(centre + glm::vec2(-290.0f, 180.0f)), {255, 194, 41}, 40));  // the "Test" badge
-    EXPECT_TRUE(Near(At(centre + glm::vec2(-290.0f, -150.0f)), {26, 120, 217}, 40));  // Consent
-    EXPECT_TRUE(Near(At(centre + glm::vec2(70.0f, -166.0f)), {219, 224, 235}, 40));   // Do not consent
-    EXPECT_TRUE(Near(At(centre + glm::vec2(290.0f, -166.0f)), {219, 224, 235}, 40));  // Manage options
+    EXPECT_TRUE(Near(At(centre + glm::vec2(-290.0f, 165.0f)), {255, 194, 41}, 40));  // the "Test" badge
+    EXPECT_TRUE(Near(At(centre + glm::vec2(-290.0f, -130.0f)), {26, 120, 217}, 40));  // Consent
+    EXPECT_TRUE(Near(At(centre + glm::vec2(70.0f, -146.0f)), {219, 224, 235}, 40));   // Do not consent
+    EXPECT_TRUE(Near(At(centre + glm::vec2(290.0f, -146.0f)), {219, 224, 235}, 40));  // Manage options
     // The editor behind is darkened: the backdrop covers it.
     Rgb outside = At({60.0f, 700.0f});
     EXPECT_LT(outside.r + outside.g + outside.b, 120);
 
     consent.Choose(Engine::Sandbox::ConsentChoice::Consent);
     Frame();
-    EXPECT_FALSE(Near(At(centre + glm::vec2(0.0f, -60.0f)), card));
+    EXPECT_FALSE(Near(At(centre + glm::vec2(0.0f, -85.0f)), card));
 }
 
 TEST_F(ConsentNativeScreenshot, ANativeTestAdCardStandsBesideTheMenu) {
