@@ -147,3 +147,30 @@ TEST_F(SdkServicesTest, PermissionsAreRequestedAtStartAndRefusalsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Built with the first scene, the components survive the change to the editor: the press hooks
+// stay reachable there, and the consent flow and the probe run once for the whole run.
+TEST(SdkExtrasScenes, TheComponentsOfTheFirstSceneSurviveTheSceneChange) {
+    SdkExtrasFixture app;
+    for (int index : {0, 1}) {
+        app.runtime.RegisterScene(index, index == 0 ? "Loading" : "Editor",
+                                  [&app](Engine::Runtime& rt) { Scenes::BuildSdkExtras(rt, app.options); });
+    }
+    ASSERT_TRUE(app.runtime.LoadScene(0).ok());
+    app.RunFor(1.0);
+    KvEventManager* events = KvEventManager::Instance(app.runtime);
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(app.runtime.LoadScene(1).ok());
+    app.RunFor(1.0);
+    EXPECT_EQ(KvEventManager::Instance(app.runtime), events);
+    events->KvOnPressCrossPromoBox("Quillet Block Racer", "Android");
+    EXPECT_EQ(events->lastPressRecord().at("gamename"), "Quillet Block Racer");
+    EXPECT_EQ(app.runtime.FindObjectsOfType<InternetCheckingManager>(true).size(), 1u);
+    size_t starts = 0;
+    for (const auto& line : app.log.Lines()) starts += line.text == "UMP Start";
+    EXPECT_EQ(starts, 1u);
+}
+
+}  // namespace
