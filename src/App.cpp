@@ -25,7 +25,9 @@
 #include "scenes/AdObjects.h"
 #include "scenes/EditorScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/SdkExtras.h"
 #include "scenes/SdkObjects.h"
+#include "engine/sandbox/SdkSandboxSettings.h"
 
 namespace {
 
@@ -142,11 +144,15 @@ int App::Loop(Engine::Backend& backend) {
     runtime.GetService<Engine::Sandbox::AdSandbox>().behaviour() =
         Engine::Sandbox::ReadAdSandboxSettings(config.settings);
     sdk.loadingPanel = Scenes::BuildSdkLoadingPanel;
+    Scenes::SdkExtrasOptions extras{KorvelSdk::SdkExtraSettings::Read(config.settings),
+                                    Engine::Sandbox::ReadConsentSandboxSettings(config.settings),
+                                    Engine::Sandbox::ReadAnalyticsSandboxEnabled(config.settings)};
     // The SDK comes to life with the first scene, whichever that is, and survives scene changes;
     // each scene has its own ad orchestrator.
-    auto sdkLayer = [sdk, ads](Engine::Runtime& rt) {
+    auto sdkLayer = [sdk, ads, extras](Engine::Runtime& rt) {
         if (!KorvelSdk::KorvelSdkManager::Instance(rt)) Scenes::BuildSdkManager(rt, sdk);
         Scenes::BuildAdLayer(rt, ads);
+        Scenes::BuildSdkExtras(rt, extras);
     };
     runtime.RegisterScene(kLoadingScene, "Loading", [sdkLayer](Engine::Runtime& rt) {
         sdkLayer(rt);
@@ -155,6 +161,7 @@ int App::Loop(Engine::Backend& backend) {
     runtime.RegisterScene(kEditorScene, "Editor", [sdkLayer, editor](Engine::Runtime& rt) {
         sdkLayer(rt);
         Scenes::BuildEditor(rt, editor);
+        Scenes::BuildEditorNativeAds(rt);
     });
     if (auto loaded = runtime.LoadScene(commandLine.startScene); !loaded) {
         std::fprintf(stderr, "dorvane: %s\n", loaded.error().message.c_str());

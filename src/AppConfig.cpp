@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "engine/sandbox/SandboxSettings.h"
+#include "engine/sandbox/SdkSandboxSettings.h"
+#include "promo/SdkExtraSettings.h"
 #include "promo/ads/AdSettings.h"
 #include "promo/config/SdkSettings.h"
 
@@ -29,6 +31,8 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
     KorvelSdk::DeclareSdkSettings(settings);
     KorvelSdk::DeclareAdSettings(settings);
     Engine::Sandbox::DeclareAdSandboxSettings(settings);
+    Engine::Sandbox::DeclareSdkSandboxSettings(settings);
+    KorvelSdk::DeclareSdkExtraSettings(settings);
 }
 
 Engine::Result<AppConfig> AppConfig::Load(const CommandLine& commandLine, Engine::PathsEnvironment environment,

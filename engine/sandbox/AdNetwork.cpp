@@ -6,7 +6,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Texture.h"
 #include "engine/sandbox/AdSandbox.h"
-#include "engine/sandbox/NativeAdClickTarget.h"
 
 namespace Engine::Sandbox {
 
@@ -24,29 +23,6 @@ int64_t PaidMicros(AdFormat format) {
         default:
             return 15000;
     }
-}
-
-// 64x64: a blue and white checkerboard of 8-pixel squares in an orange frame, with a white dot in the
-// middle, so the icon is easy to tell from any picture of the app.
-std::shared_ptr<Texture> MakeIcon() {
-    constexpr int kSize = 64;
-    const Color32 frame{240, 132, 24, 255};
-    const Color32 dark{26, 92, 196, 255};
-    const Color32 light{236, 242, 252, 255};
-    auto icon = std::make_shared<Texture>(kSize, kSize);
-    icon->name = "SandboxNativeIcon";
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            int dx = 2 * x + 1 - kSize;
-            int dy = 2 * y + 1 - kSize;
-            bool edge = x < 4 || y < 4 || x >= kSize - 4 || y >= kSize - 4;
-            bool dot = dx * dx + dy * dy <= 12 * 12;
-            bool checker = ((x / 8) + (y / 8)) % 2 == 0;
-            icon->SetPixel32(x, y, edge ? frame : dot ? light : checker ? dark : light);
-        }
-    }
-    icon->Apply();
-    return icon;
 }
 
 // Records the load and decides it; an empty ad unit id is an invalid request, whatever the fill.
@@ -188,20 +164,6 @@ void BannerView::Destroy() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// NativeAd
-
-NativeAd::NativeAd(std::string adUnitId, std::shared_ptr<Texture> iconTexture)
-    : unit(std::move(adUnitId)), icon(std::move(iconTexture)) {}
-
-void NativeAd::RegisterIconImageGameObject(SceneObject& object) {
-    iconView = &object;
-    auto* target = object.GetComponent<NativeAdClickTarget>();
-    if (!target) target = &object.AddComponent<NativeAdClickTarget>();
-    target->adUnitId = unit;
-    target->clicks = clickCount;
-}
-
-// ---------------------------------------------------------------------------------------------
 // AdNetwork
 
 AdNetwork::AdNetwork(Runtime& rt) : runtime(rt), sandbox(rt.GetService<AdSandbox>()) {}
@@ -248,14 +210,30 @@ void AdNetwork::LoadFullScreen(AdFormat format, const std::string& adUnitId, Ful
 
 void AdNetwork::LoadNative(const std::string& adUnitId, const AdRequest&, NativeLoaded done) {
     std::optional<AdError> error = DecideLoad(sandbox, AdFormat::Native, adUnitId);
-    sandbox.Deliver(sandbox.behaviour().latencySeconds, [adUnitId, error, done = std::move(done)] {
+    int number = error ? 0 : ++nativeResponses;
+    sandbox.Deliver(sandbox.behaviour().latencySeconds, [adUnitId, error, number, done = std::move(done)] {
         if (!done) return;
         if (error) {
             done(nullptr, error);
             return;
         }
-        done(std::make_shared<NativeAd>(adUnitId, MakeIcon()), std::nullopt);
+        done(std::make_shared<NativeAd>(adUnitId, MakeNativeAssets(number)), std::nullopt);
     });
+}
+
+void AdNetwork::LoadCustomNative(const std::string& adUnitId, const std::string& templateId, const AdRequest&,
+                                 CustomNativeLoaded done, CustomNativeClicked clicked) {
+    std::optional<AdError> error = DecideLoad(sandbox, AdFormat::Native, adUnitId);
+    if (!error && templateId.empty()) error = AdError{1, "Invalid request: the template id is empty."};
+    sandbox.Deliver(sandbox.behaviour().latencySeconds,
+                    [adUnitId, templateId, error, done = std::move(done), clicked = std::move(clicked)] {
+                        if (!done) return;
+                        if (error) {
+                            done(nullptr, error);
+                            return;
+                        }
+                        done(std::make_shared<CustomNativeAd>(adUnitId, templateId, clicked), std::nullopt);
+                    });
 }
 
 std::shared_ptr<BannerView> AdNetwork::CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) {

@@ -12,6 +12,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/WeakRef.h"
 #include "engine/sandbox/AdTypes.h"
+#include "engine/sandbox/NativeAd.h"
 #include "engine/ui/UiEvent.h"
 
 namespace Engine {
@@ -95,34 +96,12 @@ private:
     bool destroyed = false;
 };
 
-// A native ad: an icon picture, a headline and a call to action.
-class NativeAd {
-public:
-    NativeAd(std::string adUnitId, std::shared_ptr<Texture> icon);
-
-    const std::string& adUnitId() const { return unit; }
-    std::shared_ptr<Texture> GetIconTexture() const { return icon; }
-    std::string GetHeadlineText() const { return "Sandbox native test ad"; }
-    std::string GetCallToActionText() const { return "Install"; }
-    // The object that shows the icon; clicks on it count as ad clicks.
-    void RegisterIconImageGameObject(SceneObject& object);
-    // Null once that object is destroyed.
-    SceneObject* iconObject() const { return iconView.get(); }
-    // Clicks on the icon object so far.
-    int clicks() const { return *clickCount; }
-
-private:
-    std::string unit;
-    std::shared_ptr<Texture> icon;
-    WeakRef<SceneObject> iconView;
-    // Shared with the icon object's click target, which may outlive the ad or go before it.
-    std::shared_ptr<int> clickCount = std::make_shared<int>(0);
-};
-
 class AdNetwork : public Service {
 public:
     using FullScreenLoaded = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)>;
     using NativeLoaded = std::function<void(std::shared_ptr<NativeAd>, std::optional<AdError>)>;
+    using CustomNativeLoaded = std::function<void(std::shared_ptr<CustomNativeAd>, std::optional<AdError>)>;
+    using CustomNativeClicked = std::function<void(std::shared_ptr<CustomNativeAd>, const std::string& assetName)>;
 
     explicit AdNetwork(Runtime& runtime);
 
@@ -138,6 +117,9 @@ public:
     void LoadRewarded(const std::string& adUnitId, const AdRequest& request, FullScreenLoaded done);
     void LoadAppOpen(const std::string& adUnitId, const AdRequest& request, FullScreenLoaded done);
     void LoadNative(const std::string& adUnitId, const AdRequest& request, NativeLoaded done);
+    // A custom-format native ad of the template; `clicked` runs for clicks on its assets.
+    void LoadCustomNative(const std::string& adUnitId, const std::string& templateId, const AdRequest& request,
+                          CustomNativeLoaded done, CustomNativeClicked clicked);
     std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position);
 
 private:
@@ -148,6 +130,7 @@ private:
     bool raiseOnMainThread = false;
     bool isInitialized = false;
     int responses = 0;
+    int nativeResponses = 0;
 };
 
 }  // namespace Engine::Sandbox

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/sandbox/ConsentSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -343,7 +344,10 @@ bool AdSandbox::ClickBanner(AdSource source) {
 
 void AdSandbox::RecordLoad(AdSource source, AdFormat format, const std::string& adUnitId) {
     loads.push_back(Key(source, format) + " " + adUnitId);
-    Log::Info("[sandbox ads] {} load asked ({})", Key(source, format), adUnitId);
+    const ConsentSdk* consent = runtime.FindService<ConsentSdk>();
+    personalised.push_back(!consent || consent->CanRequestPersonalizedAds());
+    Log::Info("[sandbox ads] {} load asked ({}{})", Key(source, format), adUnitId,
+              personalised.back() ? "" : ", non-personalised");
 }
 
 void AdSandbox::OnFrameStart() {

@@ -103,6 +103,9 @@ public:
     bool ClickBanner(AdSource source);
     // Every load asked for, oldest first: "<source>.<format> <adUnitId>".
     const std::vector<std::string>& loadLog() const { return loads; }
+    // For each load of loadLog(), whether the request could be personalised: the consent SDK's
+    // answer at the time (personalised when no consent SDK runs), as the real network reads it.
+    const std::vector<bool>& loadPersonalisation() const { return personalised; }
     void RecordLoad(AdSource source, AdFormat format, const std::string& adUnitId);
 
     void OnFrameStart() override;  // runs the rewarded countdown
@@ -122,6 +125,7 @@ private:
     std::map<AdSource, ShownBanner> banners;
     std::map<AdSource, std::function<void()>> bannerClicks;
     std::vector<std::string> loads;
+    std::vector<bool> personalised;
     std::unique_ptr<Overlay> overlay;
 };
 

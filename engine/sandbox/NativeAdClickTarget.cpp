@@ -13,4 +13,11 @@ void NativeAdClickTarget::Click() {
     Log::Info("[sandbox ads] network.native ad clicked ({})", adUnitId);
 }
 
+// Runs only while the object is active in the hierarchy, that is, on screen.
+void NativeAdClickTarget::Update() {
+    if (!impressions || *impressions > 0) return;
+    *impressions = 1;
+    Log::Info("[sandbox ads] network.native impression recorded ({})", adUnitId);
+}
+
 }  // namespace Engine::Sandbox

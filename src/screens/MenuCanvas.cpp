@@ -65,6 +65,12 @@ void MenuCanvas::ClickButtonPolicy() {
     OpenConfiguredAddress(runtime(), "privacy policy", &KorvelSdk::KvCrossPromoAssetRoot::PrivacyPolicy);
 }
 
+void MenuCanvas::ClickButtonPrivacyChoices() {
+    PlayClick();
+    Close();
+    if (privacyChoices) privacyChoices();
+}
+
 void MenuCanvas::ClickButtonHowToUse() {
     PlayClick();
     OpenConfiguredAddress(runtime(), "how to use", &KorvelSdk::KvCrossPromoAssetRoot::tutorial_url);

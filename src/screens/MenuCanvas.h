@@ -3,6 +3,8 @@
 // share and cancel. Every entry plays the click sound; all but How-to-use close the menu before
 // they act. Web addresses come from the remote configuration as they stand.
 
+#include <functional>
+
 #include "core/SceneElement.h"
 
 namespace Engine {
@@ -15,6 +17,7 @@ class MenuCanvas : public SceneElement {
 public:
     Engine::SceneObject* tutorialPanel = nullptr;      // authored: shown by the Tutorial entry
     Engine::SceneObject* howToUseSkinPanel = nullptr;  // authored; no entry opens it
+    std::function<void()> privacyChoices;              // authored: shows the consent form again
 
     // The main screen's menu button.
     void Show();
@@ -22,6 +25,7 @@ public:
     void ClickButtonRateThis();
     void ClickButtonAbout();
     void ClickButtonPolicy();
+    void ClickButtonPrivacyChoices();
     void ClickButtonHowToUse();
     void ClickButtonTutorial();
     void ClickButtonShare();

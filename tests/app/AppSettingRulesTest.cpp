@@ -36,7 +36,7 @@ TEST(AppSettingRules, EveryDefaultIsAllowedByItsRule) {
 TEST(AppSettingRules, EveryNumberAndClosedStringHasARule) {
     Engine::AppSettings settings = AppDeclared();
     const std::string closed[] = {"logLevel", "internetReachability", "sdk.lastJson", "adSandbox.failLoads",
-                                  "adSandbox.failShows"};
+                                  "adSandbox.failShows", "consentSandbox.status", "connectivity.probeUrl"};
     for (const Engine::SettingDescription& item : settings.Describe()) {
         bool number = item.type == "int" || item.type == "double";
         bool listed = std::find(std::begin(closed), std::end(closed), item.key) != std::end(closed);
@@ -57,6 +57,9 @@ TEST(AppSettingRules, TheChosenRanges) {
         {"adSandbox.fillRate", "a number from 0 to 1"},
         {"adSandbox.latencySeconds", "a number from 0 to 3600"},
         {"adSandbox.rewardSeconds", "a number from 0 to 3600"},
+        {"consentSandbox.status", "one of required, notRequired, obtained"},
+        {"consentSandbox.latencySeconds", "a number from 0 to 3600"},
+        {"connectivity.probeUrl", "empty or an http(s) address"},
     };
     auto described = settings.Describe();
     for (const auto& [key, allowed] : expected) {

@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 
 // Unless a test writes its own settings: no connectivity probe (it would go out to the internet),
 // no ad fills and no no-connection pop-up, so nothing covers the editor.
-inline constexpr const char* kQuietAds = R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online"})";
+inline constexpr const char* kQuietAds = R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online",
+                                                "consentSandbox.status": "notRequired"})";
 
 // One start of the binary in the folder `work`, which holds its settings file, data, gallery and
 // external-storage folders, HOME and XDG folders; stdout and stderr go to work/out.txt and

@@ -277,7 +277,8 @@ TEST(EndToEnd, AnOfflineStartRunsTheStartUpFromTheBundledConfigurationAndCachesI
 // callbacks then run with true. With no fill, the gate's callback runs at once with false.
 TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
     TempFolder work;
-    work.Write("settings.json", R"({"ads.probeUrl": "", "internetReachability": "online"})");
+    work.Write("settings.json", R"({"ads.probeUrl": "", "internetReachability": "online",
+                                     "consentSandbox.status": "notRequired"})");
     work.Write("s.txt",
                "wait-for-widget SandboxAdClose\n"
                "dump appopen.json\n"
@@ -321,7 +322,8 @@ TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
     EXPECT_EQ(log.find("Intrestitial  has issue"), std::string::npos);
 
     TempFolder noFill;
-    noFill.Write("settings.json", R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online"})");
+    noFill.Write("settings.json", R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online",
+                                     "consentSandbox.status": "notRequired"})");
     noFill.Write("s.txt",
                  "wait-for-widget BannerBackdrop\ncall KorvelAd.ShowForceInterstitial\ndump state.json\nquit\n");
     DorvaneProcess empty(noFill.Path(), {"--headless", "--script", (noFill.Path() / "s.txt").string()});
@@ -367,7 +369,8 @@ TEST(EndToEnd, TheAppStartsAtTheLoadingScreenAndContinuesIntoTheEditor) {
 TEST(EndToEnd, APictureImportedFromTheGalleryIsExportedThroughTheDialog) {
     TempFolder work;
     work.Write("settings.json", R"({"ads.probeUrl": "", "ads.testMode": true, "adSandbox.fillRate": 0,
-                                    "internetReachability": "online"})");
+                                    "internetReachability": "online",
+                                     "consentSandbox.status": "notRequired"})");
     fs::create_directories(work.Path() / "external" / "games" / "com.mojang" / "minecraftpe");
     fs::create_directories(work.Path() / "gallery" / "Mine");
     const fs::path picture = work.Path() / "gallery" / "Mine" / "flag.png";

@@ -31,7 +31,7 @@ Start RunWith(const std::string& settingsText, const std::vector<std::string>& a
 }
 
 const std::vector<std::string> kOneFrame = {"--headless", "--frames", "1"};
-constexpr const char* kQuiet = R"("ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online")";
+constexpr const char* kQuiet = R"("ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online", "consentSandbox.status": "notRequired")";
 
 TEST(StartSettings, AQuietFileStartsAtAll) {
     Start start = RunWith(std::string("{") + kQuiet + "}", kOneFrame);

@@ -10,7 +10,7 @@ function(run_dorvane_script)
   file(WRITE "${WORK}/s.txt" "${SCRIPT}")
   # No connectivity probe (it would go out to the internet), no ad fills, no no-connection pop-up.
   file(WRITE "${WORK}/settings.json"
-       "{ \"ads.probeUrl\": \"\", \"adSandbox.fillRate\": 0, \"internetReachability\": \"online\" }\n")
+       "{ \"ads.probeUrl\": \"\", \"adSandbox.fillRate\": 0, \"internetReachability\": \"online\", \"consentSandbox.status\": \"notRequired\" }\n")
   execute_process(
     COMMAND ${LAUNCHER} ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/xdg-data XDG_CONFIG_HOME=${WORK}/xdg-config
             ${DORVANE} --settings ${WORK}/settings.json --data-dir ${WORK}/data --gallery-dir ${WORK}/gallery

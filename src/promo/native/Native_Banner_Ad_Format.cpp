@@ -1,0 +1,16 @@
+#include "promo/native/Native_Banner_Ad_Format.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace KorvelSdk {
+
+void Native_Banner_Ad_Format::Fill(Engine::Sandbox::NativeAd& ad) {
+    FillIcon(ad, Ad_Icon);
+    FillChoices(ad, Ad_Choices);
+    FillTitle(ad, Ad_Title);
+    FillCallToAction(ad, Ad_Calltoactiontext);
+}
+
+}  // namespace KorvelSdk

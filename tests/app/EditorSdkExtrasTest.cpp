@@ -1,0 +1,61 @@
+// The SDK's parts in the editor scene: one no-connection pop-up whichever check finds the
+// connection down, the menu's Privacy choices showing the consent form, the native card in the
+// menu.
+
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "engine/sandbox/ConsentSdk.h"
+#include "promo/connectivity/InternetCheckingManager.h"
+#include "scenes/SdkExtras.h"
+#include "screens/MasterCanvas.h"
+#include "screens/MenuCanvas.h"
+
+namespace {
+
+class EditorSdkExtrasTest : public ::testing::Test, protected EditorFixture {
+protected:
+    void SetUp() override {
+        Scenes::SdkExtrasOptions options;
+        options.consent.regionStatus = Engine::Sandbox::ConsentStatus::NotRequired;
+        {
+            Engine::Runtime::Batch batch(runtime);
+            Scenes::BuildSdkExtras(runtime, options);
+            Scenes::BuildEditor(runtime, {});
+            Scenes::BuildEditorNativeAds(runtime);
+        }
+        Step();
+    }
+    int NoConnectionPopUpsShown() {
+        auto* check = KorvelSdk::InternetCheckingManager::Instance(runtime);
+        int shown = check->ownPopUp && check->ownPopUp->ActiveInHierarchy() ? 1 : 0;
+        auto* main = parts().masterCanvas->internetconnectionPopup;
+        return shown + (main && main->ActiveInHierarchy() ? 1 : 0);
+    }
+};
+
+TEST_F(EditorSdkExtrasTest, BothChecksShareTheMainScreensPopUp) {
+    runtime.GetService<Engine::Connectivity>().SetOverride(Engine::NetworkReachability::NotReachable);
+    for (int second = 0; second < 12; ++second) {
+        RunFor(1.0f);
+        EXPECT_LE(NoConnectionPopUpsShown(), 1) << "at " << second << " s";
+    }
+    EXPECT_EQ(NoConnectionPopUpsShown(), 1);
+    EXPECT_TRUE(parts().masterCanvas->internetconnectionPopup->activeSelf());
+    // Back online: the probe takes it down again.
+    runtime.GetService<Engine::Connectivity>().SetOverride(Engine::NetworkReachability::Reachable);
+    RunFor(6.0f);
+    EXPECT_EQ(NoConnectionPopUpsShown(), 0);
+}
+
+TEST_F(EditorSdkExtrasTest, PrivacyChoicesInTheMenuShowsTheConsentForm) {
+    auto& consent = runtime.GetService<Engine::Sandbox::ConsentSdk>();
+    RunFor(1.0f);
+    ASSERT_FALSE(consent.formShown());  // not required: nothing at start
+    Call("MenuCanvas.Show");
+    Call("MenuCanvas.ClickButtonPrivacyChoices");
+    EXPECT_TRUE(consent.formShown());
+    EXPECT_FALSE(parts().menuCanvas->gameObject().activeSelf());
+}
+
+}  // namespace
