@@ -42,6 +42,7 @@ void CapeController::ChangeCapTexture(int imageIndex) {
     if (index < 0 || index >= std::int64_t(capeTextures.size())) return;
     SetCurrentCapInt(int(index));
     if (currentcap) {
+        currentcap->designReplacing.Raise();
         currentcap->LoadCapeSkinFromGallery(capeTextures[size_t(index)]);
         currentcap->TempLoadCape();
     }
