@@ -134,6 +134,7 @@ int App::Loop(Engine::Backend& backend) {
 
     Scenes::EditorOptions editor;
     editor.clickSound = LoadClick(config.resources);
+    editor.skinServiceUrl = config.settings.GetString("skins.serviceUrl");
     Scenes::SdkOptions sdk;
     sdk.settings = KorvelSdk::SdkSettings::Read(config.settings);
     Scenes::AdOptions ads;

@@ -34,7 +34,8 @@
 #include "scenes/ThemeScreens.h"
 #include "storage/AutoSaveController.h"
 #include "storage/CapeStorage.h"
-#include "core/Character.h"
+#include "storage/CharacterStorage.h"
+#include "scenes/SkinScene.h"
 
 namespace Scenes {
 
@@ -85,7 +86,7 @@ Transform& CharacterBox(Engine::Runtime& runtime, Transform& character, const Bo
 
 Main::View::Character& BuildCharacter(Engine::Runtime& runtime, const FaceOptions& shading) {
     SceneObject& object = runtime.CreateObject("Character");
-    auto& character = object.AddComponent<Main::View::Character>();
+    Main::View::Character& character = object.AddComponent<Main::View::CharacterStorage>();
     Transform& root = object.transform();
 
     FaceOptions inner = shading;
@@ -304,6 +305,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     RegisterColorOperations(runtime, parts);
     RegisterExportOperations(runtime, parts);
     RegisterThemeOperations(runtime, parts);
+    SetUpSkinEditing(runtime, parts, options);
 }
 
 }  // namespace Scenes

@@ -10,7 +10,10 @@
 //                    rightLegCloth.*, leftLegCloth.*
 // The automation script's point-tile and the state dump use these names.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/services/AudioClip.h"
@@ -19,6 +22,10 @@ namespace Scenes {
 
 struct EditorOptions {
     std::shared_ptr<Engine::AudioClip> clickSound;  // none: silent
+    // The skin-by-player-name service (the setting "skins.serviceUrl").
+    std::string skinServiceUrl;
+    // The order of the random player names; none: a new order at every start.
+    std::optional<std::uint32_t> randomSkinSeed;
 };
 
 // Builds the scene inside the caller's build batch (Runtime::RegisterScene does this).

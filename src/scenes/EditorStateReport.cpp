@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "promo/ads/KorvelAd.h"
 #include "scenes/ColorScreens.h"
+#include "scenes/SkinScene.h"
 #include "scenes/ThemeScreens.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/InfoCanvas.h"
@@ -117,6 +118,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
                                {"exitPopup", Active(screen->exitPopup)}};
     }
     state["colorScreens"] = ColorScreensState(parts);
+    state["skin"] = SkinState(parts);
     state["theme"] = ThemeState(parts);
     if (const Main::View::SaveCharacterCanvas* dialog = parts.saveCharacter) {
         state["exportDialog"] = {{"visible", Active(dialog)},

@@ -422,7 +422,7 @@ TEST(CapeStorage, AutosaveHoldsTheTilesOfTheLayout) {
             parts, [&](int x, int y) { return Hex(saved, x, y); }, "autosave.png");
         // Written through a temporary file that is renamed over it: nothing else is left.
         EXPECT_EQ(FilesIn(editor.dataFolder()),
-                  (std::set<std::string>{"autosave.png", "p0.png", "p1.png", "p2.png", "p3.png"}));
+                  (std::set<std::string>{"autosave.png", "autosave_skin.png", "p0.png", "p1.png", "p2.png", "p3.png"}));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "scenes/ExportDialog.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SdkObjects.h"
+#include "scenes/SkinScene.h"
 #include "scenes/ThemeScreens.h"
 #include "core/Character.h"
 #include "support/LoopbackHttpServer.h"
@@ -97,7 +98,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
     for (const auto* list :
          {&Scenes::EditorOperationList(), &Scenes::DialogOperationList(), &Scenes::StarPopUpOperationList(),
           &Scenes::SdkOperationList(), &Scenes::AdOperationList(), &Scenes::ColorOperationList(),
-          &Scenes::ThemeOperationList(), &Scenes::ExportOperationList()}) {
+          &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
+          &Scenes::SkinOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
