@@ -7,7 +7,7 @@
 namespace Main::Controller {
 
 void RandomSkinController::Start() {
-    if (seed) random.seed(*seed);
+    if (seed) Seed(*seed);
     auto list = runtime().GetService<Engine::Platform>().resources().LoadText("skins_list");
     if (!list) {
         Engine::Log::Error("no player names for random skins: {}", list.error().message);

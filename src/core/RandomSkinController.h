@@ -25,6 +25,7 @@ public:
     std::string next();
     // The names of a list text, shuffled into skinNames; index back to 0.
     void ShuffleList(std::string_view listText);
+    void Seed(std::uint32_t value) { random.seed(value); }
     // A uniform integer in [0, bound).
     int RandomBelow(int bound);
 

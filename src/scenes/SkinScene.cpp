@@ -61,13 +61,17 @@ void ConnectCharacter(Engine::Runtime& runtime, EditorParts& parts, CharacterSto
     }
 }
 
+using ViewRef = Engine::WeakRef<Main::View::RootView>;
+
 // A download started from a control or a script: the waiting dialog shows until it ends.
-void ShowWaiting(const EditorParts& parts) {
-    if (parts.waitingCanvas) parts.waitingCanvas->ShowLoadingSkinOnlineWaiting();
+void ShowWaiting(const ViewRef& view) {
+    if (view && view->waitingCanvas) view->waitingCanvas->ShowLoadingSkinOnlineWaiting();
 }
 
 void RegisterSkinOperations(Engine::Runtime& runtime, EditorParts& parts, CharacterStorage& character) {
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
+    // The parts are the scene builder's: the operations keep only the view registry.
+    ViewRef view(parts.view);
     auto reload = [&character](void (Main::View::Character::*load)()) {
         return std::function<void()>([&character, load] {
             (character.*load)();
@@ -83,17 +87,17 @@ void RegisterSkinOperations(Engine::Runtime& runtime, EditorParts& parts, Charac
                                           character.LoadTextureFromDisk(path);
                                       })));
     CheckRegistered(registry.Register("Character.LoadSkinOnine", character,
-                                      std::function<void(const std::string&)>([&parts, &character](const std::string& name) {
-                                          ShowWaiting(parts);
+                                      std::function<void(const std::string&)>([view, &character](const std::string& name) {
+                                          ShowWaiting(view);
                                           character.LoadSkinOnine(name);
                                       })));
-    CheckRegistered(registry.Register("Character.LoadRandomSkinOnine", character, std::function<void()>([&parts, &character] {
-                                          ShowWaiting(parts);
+    CheckRegistered(registry.Register("Character.LoadRandomSkinOnine", character, std::function<void()>([view, &character] {
+                                          ShowWaiting(view);
                                           character.LoadRandomSkinOnine();
                                       })));
-    CheckRegistered(registry.Register("Character.CancelDownloads", character, std::function<void()>([&parts, &character] {
+    CheckRegistered(registry.Register("Character.CancelDownloads", character, std::function<void()>([view, &character] {
                                           character.CancelDownloads();
-                                          if (parts.waitingCanvas) parts.waitingCanvas->Hide();
+                                          if (view && view->waitingCanvas) view->waitingCanvas->Hide();
                                       })));
     CheckRegistered(registry.Register("Character.SaveGallery", character, &CharacterStorage::SaveGallery));
     CheckRegistered(registry.Register("Character.SaveMCPE", character, &CharacterStorage::SaveMCPE));
