@@ -1,5 +1,6 @@
 #include "core/Character.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/BodyPart.h"
@@ -7,6 +8,8 @@
 #include "core/UndoRedoController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 namespace Main::View {
 
@@ -54,17 +57,43 @@ void Character::InitDefaultSkin() {
     LoadSteveSkin();
 }
 
-void Character::InitBodyParts() { bodyParts = gameObject().GetComponentsInChildren<BodyPart>(true); }
+void Character::InitBodyParts() {
+    bodyParts = gameObject().GetComponentsInChildren<BodyPart>(true);
+    ShowArms(slimArms);
+}
+
+bool Character::HasSlimArms() const { return skin && skin->GetPixel32(50, 44).a == 0; }
+
+void Character::ShowArms(bool slim) {
+    slimArms = slim;
+    for (Engine::Transform* box : wideArmBoxes) {
+        if (box) box->gameObject().SetActive(!slim);
+    }
+    for (Engine::Transform* box : slimArmBoxes) {
+        if (box) box->gameObject().SetActive(slim);
+    }
+    const auto& hidden = slim ? wideArmBoxes : slimArmBoxes;
+    editedFaces.clear();
+    for (BodyPart* face : bodyParts) {
+        Engine::Transform* box = face ? face->transform().parent() : nullptr;
+        if (std::find(hidden.begin(), hidden.end(), box) == hidden.end()) editedFaces.push_back(face);
+    }
+}
+
+void Character::TakeSkin() {
+    colorMaps = skin->GetPixels();
+    if (HasSlimArms() != slimArms) ShowArms(!slimArms);
+}
 
 void Character::LoadSteveSkin() {
     if (auto fresh = TextureUtility::LoadBuiltIn(runtime(), "Skins/steve")) steveTexture = fresh;
     Paint64x64TextureOnSkin(steveTexture);
-    colorMaps = skin->GetPixels();
+    TakeSkin();
 }
 
 void Character::LoadBlankSkin() {
     Paint64x32TextureOnSkin(blankTexture);
-    colorMaps = skin->GetPixels();
+    TakeSkin();
 }
 
 Engine::Color Character::GetColor(int x, int y) const { return ColorMapAt(colorMaps, skin ? skin->width() : 0, x, y); }
@@ -105,14 +134,14 @@ void Character::HandleTexture(const std::shared_ptr<Engine::Texture>& texture) {
         Engine::Log::Info("Incorrect Size");
         return;
     }
-    colorMaps = skin->GetPixels();
+    TakeSkin();
     // The strokes recorded before belong to the skin that was replaced.
     if (auto* undo = Controller::UndoRedoController::Instance(runtime())) undo->InitStacks();
     skinReloaded.Raise();
     Engine::Log::Info("{}", message);
 }
 
-ColorGrid Character::CurrentPixelColors() const { return ReadTiles(bodyParts, kSize, kSize); }
+ColorGrid Character::CurrentPixelColors() const { return ReadTiles(editedFaces, kSize, kSize); }
 
 void Character::Colorize(ColorGrid& skinGrid, const BodyPart& bp, int i, int j) { View::Colorize(skinGrid, bp, i, j); }
 

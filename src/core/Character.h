@@ -53,8 +53,16 @@ public:
     Engine::Transform* rightArmCloth = nullptr;
     Engine::Transform* leftLegCloth = nullptr;
     Engine::Transform* rightLegCloth = nullptr;
+    // Authored: inside each arm part, the box of the 4-pixel-wide arm and that of the slim
+    // 3-pixel-wide arm; one of the two is shown, as the skin says.
+    std::vector<Engine::Transform*> wideArmBoxes;
+    std::vector<Engine::Transform*> slimArmBoxes;
     std::vector<Engine::Color> colorMaps;
     std::vector<BodyPart*> bodyParts;
+    // The faces of the arms shown and of the other parts: the 72 that are painted, written back
+    // and recorded for undo.
+    std::vector<BodyPart*> editedFaces;
+    bool slimArms = false;
     std::shared_ptr<Engine::Texture> steveTexture;
     std::shared_ptr<Engine::Texture> blankTexture;
     std::string mcpeCustomSkinPath = "games/com.mojang/minecraftpe/custom.png";
@@ -84,6 +92,13 @@ public:
     void UpdateSkinFromPixels();
     // Every face that has its tiles re-reads them from the colour map.
     void RefreshFaces();
+    // Whether the skin has slim arms: the pixel at (50, 44), in the bottom face of a wide right
+    // arm, is fully transparent.
+    bool HasSlimArms() const;
+    // Shows the slim or the wide arms and takes their faces as the edited ones.
+    void ShowArms(bool slim);
+    // After the skin's pixels changed by a load: the colour map, and the arms the skin asks for.
+    void TakeSkin();
 
     // --- files and downloads (CharacterStorage) ---
     virtual void AutoLoad() = 0;

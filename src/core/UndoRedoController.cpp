@@ -71,7 +71,7 @@ View::LayoutRect UndoRedoController::CurrentRect() const {
 }
 
 const std::vector<View::BodyPart*>* UndoRedoController::CurrentParts() const {
-    if (SkinShown()) return &characterModel->bodyParts;
+    if (SkinShown()) return &characterModel->editedFaces;
     CapeController* controller = CapeController::Instance(runtime());
     if (!controller || !controller->currentcap) return nullptr;
     switch (controller->currentcap->CurrentResolution) {

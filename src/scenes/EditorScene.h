@@ -7,7 +7,9 @@
 //   elytra model:    elytra.*  (the left wing; the right wing is its mirror image)
 //   character:       head.*, body.*, rightArm.*, leftArm.*, rightLeg.*, leftLeg.*, and the outer
 //                    layer headCloth.*, bodyCloth.*, rightArmCloth.*, leftArmCloth.*,
-//                    rightLegCloth.*, leftLegCloth.*
+//                    rightLegCloth.*, leftLegCloth.*; the slim arms (shown for a skin with
+//                    slim arms instead of the wide ones) rightArmSlim.*, leftArmSlim.*,
+//                    rightArmClothSlim.*, leftArmClothSlim.*
 // The automation script's point-tile and the state dump use these names.
 
 #include <cstdint>

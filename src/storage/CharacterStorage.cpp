@@ -84,7 +84,7 @@ void CharacterStorage::AutoLoadCallBack(const fs::path& path) {
     auto scratch = Scratch(runtime(), "Skins/disk_tmp");
     if (!DecodeFileInto(file, *scratch)) return;
     Paint64x64TextureOnSkin(scratch);
-    colorMaps = skin->GetPixels();
+    TakeSkin();
     RefreshFaces();
 }
 
@@ -103,7 +103,7 @@ void CharacterStorage::RestoreSkinAutosave(const fs::path& path) {
         return;
     }
     Paint64x64TextureOnSkin(scratch);
-    colorMaps = skin->GetPixels();
+    TakeSkin();
     RefreshFaces();
     Engine::Log::Info("skin restored from {}", file.string());
 }

@@ -132,14 +132,14 @@ TEST_F(SkinModel, TheWriteBackLeavesWhatNoFaceCoversTransparent) {
     character.UpdateSkinFromPixels();
 
     std::set<std::pair<int, int>> covered;
-    for (auto* face : character.bodyParts) {
+    for (auto* face : character.editedFaces) {
         for (int i = 0; i < face->width; ++i) {
             for (int j = 0; j < face->height; ++j) covered.insert({face->skinX + i, face->skinY + j});
         }
     }
     // Per layer: the head 6 x 64, the body 2 x 32 + 2 x 96 + 2 x 48, each limb 2 x 16 + 4 x 48.
     EXPECT_EQ(covered.size(), 2u * (384 + 352 + 4 * 224)) << "72 faces, no two on one pixel";
-    EXPECT_EQ(character.bodyParts.size(), 72u);
+    EXPECT_EQ(character.editedFaces.size(), 72u);
     for (int x = 0; x < 64; ++x) {
         for (int y = 0; y < 64; ++y) {
             Color32 expected = covered.count({x, y}) ? Color32(20, 200, 20, 255) : kClear;
@@ -213,6 +213,42 @@ TEST(RandomSkinNames, TheSameSeedGivesTheSameOrder) {
     };
     EXPECT_EQ(shuffled(7), shuffled(7));
     EXPECT_EQ(shuffled(7).size(), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SlimArms, ASkinWithAClearPixelAt50And44GetsTheSlimArms) {
+    SkinEditor editor;
+    editor.Build();
+    auto& character = editor.character();
+    editor.RefreshOnReload();
+    EXPECT_FALSE(character.slimArms) << "the default skin has wide arms";
+    EXPECT_TRUE(editor.Part("rightArm.front").gameObject().ActiveInHierarchy());
+
+    Texture slim = Picture(64, 64, [](int x, int y) {
+        return x == 50 && y == 44 ? Color32(0, 0, 0, 0) : Color32(200, uint8_t(x), uint8_t(y), 255);
+    });
+    character.HandleTexture(slim);
+    editor.Step();
+    EXPECT_TRUE(character.slimArms);
+    EXPECT_FALSE(editor.Part("rightArm.front").gameObject().ActiveInHierarchy());
+    auto& arm = editor.Part("rightArmSlim.front");
+    EXPECT_TRUE(arm.gameObject().ActiveInHierarchy());
+    EXPECT_EQ(arm.width, 3);
+    EXPECT_EQ(arm.skinX, 44);
+    EXPECT_EQ(arm.GetPixelColor(2, 0), slim->GetPixel(46, arm.skinY)) << "the slim arm shows the skin";
+
+    // A stroke-free write-back keeps the arm and clears the column only the wide arm covers.
+    character.UpdateSkinFromPixels();
+    EXPECT_EQ(character.skin->GetPixel32(46, arm.skinY), slim->GetPixel32(46, arm.skinY));
+    EXPECT_EQ(character.skin->GetPixel32(50, 44), Color32(0, 0, 0, 0));
+    EXPECT_TRUE(character.HasSlimArms());
+
+    character.HandleTexture(Picture(64, 64, Unique));
+    EXPECT_FALSE(character.slimArms);
+    EXPECT_TRUE(editor.Part("leftArm.back").gameObject().ActiveInHierarchy());
 }
 
 }  // namespace
