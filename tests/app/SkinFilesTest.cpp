@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinFixture.h"
+#include "engine/platform/FilePicker.h"
 #include "engine/platform/Permissions.h"
 #include "screens/InfoCanvas.h"
 #include "screens/MasterCanvas.h"
@@ -36,6 +37,31 @@ TEST_P(GameFolderImport, FindsCustomPngBelowTheShallowestAncestor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, GameFolderImport, ::testing::Values(0, 2));
+
+TEST(SkinFiles, TheGalleryImportTakesAPictureScaledToFitIn64Pixels) {
+    SkinEditor editor;
+    editor.Build();
+    editor.RefreshOnReload();
+    auto& picker = editor.runtime.GetService<Engine::FilePicker>();
+    auto before = std::make_shared<Engine::Texture>(*editor.character().skin);
+
+    editor.Call("Character.LoadSkinGallery");
+    ASSERT_TRUE(picker.pending());
+    EXPECT_EQ(picker.title(), "Select a PNG image");
+    EXPECT_EQ(picker.mimeType(), "image/png");
+    picker.Answer(std::nullopt);
+    EXPECT_TRUE(SamePixels(*editor.character().skin, *before)) << "a cancelled pick changes nothing";
+
+    // A 128x64 picture arrives as 64x32 and is converted.
+    WritePicture(editor.gallery.Path() / "Album" / "big.png",
+                 *Picture(128, 64, [](int, int) { return Color32(30, 60, 90, 255); }));
+    editor.Call("Character.LoadSkinGallery");
+    picker.Answer(editor.gallery.Path() / "Album" / "big.png");
+    EXPECT_FALSE(editor.ErrorShown()) << editor.ErrorInfo();
+    EXPECT_EQ(editor.character().skin->GetPixel32(9, 50), Color32(30, 60, 90, 255));
+    EXPECT_EQ(editor.character().skin->GetPixel32(21, 27), Color32(0, 0, 0, 0)) << "the body's outer layer";
+    EXPECT_EQ(editor.TileColor("head.front", 1, 2), editor.character().skin->GetPixel(9, 50));
+}
 
 TEST(SkinFiles, WithoutTheGamesSkinTheImportSaysSoAndChangesNothing) {
     SkinEditor editor;
