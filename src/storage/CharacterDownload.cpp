@@ -25,15 +25,6 @@ Engine::HttpRequestOptions SkinRequest() {
     return options;
 }
 
-Engine::DecodeLimits DownloadLimits() {
-    Engine::DecodeLimits limits;
-    limits.maxBytes = 1u << 20;
-    limits.maxWidth = 1024;
-    limits.maxHeight = 1024;
-    limits.maxPixels = std::size_t{1} << 20;
-    return limits;
-}
-
 }  // namespace
 
 void CharacterStorage::LoadSkinOnine(const std::string& name) { StartTask(Load(SkinAddress(skinServiceUrl, name), false)); }
@@ -48,12 +39,14 @@ void CharacterStorage::LoadRandomSkinOnine() {
 
 void CharacterStorage::CancelDownloads() {
     ++downloadGeneration;
+    liveDownloads = 0;
     Engine::Log::Info("downloads cancelled");
 }
 
 Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
     int generation = downloadGeneration;
     ++downloadsInFlight;
+    ++liveDownloads;
     lastDownloadUrl = url;
     Engine::Log::Info("downloading {}", url);
     auto scratch = TextureUtility::LoadBuiltIn(runtime(), "Skins/internet_tmp");
@@ -64,18 +57,20 @@ Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
         Engine::Log::Info("cancelled download of {} ended", url);
         co_return;
     }
+    --liveDownloads;
     bool arrived = response.ok;
     if (!arrived) {
         Engine::Log::Error("cannot download {}: {}", url, response.error);
     } else {
         auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
-        if (auto decoded = scratch->LoadImage(bytes, DownloadLimits()); !decoded) {
+        if (auto decoded = scratch->LoadImage(bytes, SkinDecodeLimits()); !decoded) {
             Engine::Log::Error("the answer for {} is not a picture: {}", url, decoded.error().message);
             arrived = false;
         }
     }
-    // The waiting dialog goes first, so that an error dialog is not left under it.
-    skinNotice.Raise(SkinNotice::DownloadEnded);
+    // The waiting dialog goes first (once no other download waits), so that an error dialog is
+    // not left under it.
+    if (liveDownloads == 0) skinNotice.Raise(SkinNotice::DownloadEnded);
     if (!arrived) {
         skinNotice.Raise(random ? SkinNotice::RandomDownloadFailed : SkinNotice::NameDownloadFailed);
         co_return;

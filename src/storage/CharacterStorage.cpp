@@ -24,16 +24,6 @@ namespace {
 
 constexpr std::size_t kMaxSkinFileBytes = 1u << 20;
 
-// A skin file is outside input: small limits, far above any skin.
-Engine::DecodeLimits SkinLimits() {
-    Engine::DecodeLimits limits;
-    limits.maxBytes = kMaxSkinFileBytes;
-    limits.maxWidth = 1024;
-    limits.maxHeight = 1024;
-    limits.maxPixels = std::size_t{1} << 20;
-    return limits;
-}
-
 // The file decoded into the scratch texture; false (logged) when it cannot be read or decoded.
 bool DecodeFileInto(const fs::path& file, Engine::Texture& scratch) {
     auto bytes = Engine::ReadFile(file, kMaxSkinFileBytes);
@@ -41,7 +31,7 @@ bool DecodeFileInto(const fs::path& file, Engine::Texture& scratch) {
         Engine::Log::Error("cannot read {}: {}", file.string(), bytes.error().message);
         return false;
     }
-    if (auto decoded = scratch.LoadImage(*bytes, SkinLimits()); !decoded) {
+    if (auto decoded = scratch.LoadImage(*bytes, CharacterStorage::SkinDecodeLimits()); !decoded) {
         Engine::Log::Error("cannot decode {}: {}", file.string(), decoded.error().message);
         return false;
     }
@@ -54,6 +44,15 @@ std::shared_ptr<Engine::Texture> Scratch(Engine::Runtime& runtime, const char* n
 }
 
 }  // namespace
+
+Engine::DecodeLimits CharacterStorage::SkinDecodeLimits() {
+    Engine::DecodeLimits limits;
+    limits.maxBytes = kMaxSkinFileBytes;
+    limits.maxWidth = 1024;
+    limits.maxHeight = 1024;
+    limits.maxPixels = std::size_t{1} << 20;
+    return limits;
+}
 
 fs::path CharacterStorage::PersistentDataPath() const {
     return runtime().GetService<Engine::Platform>().persistentDataPath();

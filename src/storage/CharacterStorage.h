@@ -5,13 +5,13 @@
 // (custom.png) and in the gallery (album "Dorvane"). Downloads come from the skin-by-player-name
 // service at `skinServiceUrl`. The file side is here, the downloads in CharacterDownload.cpp.
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "core/Character.h"
 #include "engine/core/Task.h"
+#include "engine/gfx/ImageCodec.h"
 
 namespace Main::View {
 
@@ -24,6 +24,9 @@ public:
     static constexpr const char* kGalleryAlbum = "Dorvane";
     static constexpr const char* kGalleryFile = "Skin";
     static constexpr const char* kWritePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
+
+    // A skin file or download is outside input: small limits, far above any skin.
+    static Engine::DecodeLimits SkinDecodeLimits();
 
     // Wired by the scene design: the service's base address (the setting "skins.serviceUrl").
     std::string skinServiceUrl;
@@ -70,6 +73,7 @@ protected:
 private:
     std::filesystem::path PersistentDataPath() const;
     int downloadGeneration = 0;
+    int liveDownloads = 0;  // of the current generation: the waiting dialog waits for these
 };
 
 }  // namespace Main::View

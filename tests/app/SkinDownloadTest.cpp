@@ -98,13 +98,28 @@ TEST_F(SkinDownload, AnAnswerThatIsNoPictureOrOfAnotherSizeChangesNothing) {
 }
 
 TEST_F(SkinDownload, ACancelledDownloadChangesNothingWhenItArrives) {
-    server.Route("/skin/Slow.png", 200, PngBytes(*Picture(64, 64, Unique)), "image/png", 200);
+    server.Route("/skin/Slow.png", 200, PngBytes(*Picture(64, 64, Unique)), "image/png", 300);
     editor.Call("Character.LoadSkinOnine", std::string("Slow"));
     editor.Call("Character.CancelDownloads");
     EXPECT_FALSE(editor.WaitingShown());
     editor.FinishDownloads();
     EXPECT_FALSE(editor.ErrorShown());
     EXPECT_TRUE(SamePixels(*editor.character().skin, *before));
+
+    // A new download while a cancelled one is still under way: its end closes the dialog and
+    // the late one after it changes nothing.
+    Texture fast = Picture(64, 64, [](int, int) { return Color32(1, 2, 3, 255); });
+    Serve("Fast", *fast);
+    editor.Call("Character.LoadSkinOnine", std::string("Slow"));
+    editor.Call("Character.CancelDownloads");
+    editor.Call("Character.LoadSkinOnine", std::string("Fast"));
+    EXPECT_TRUE(editor.WaitingShown());
+    for (int n = 0; n < 3000 && server.Hits("/skin/Fast.png") == 0; ++n) editor.Step();
+    editor.FinishDownloads();
+    EXPECT_FALSE(editor.WaitingShown());
+    EXPECT_EQ(server.Hits("/skin/Slow.png"), 2);
+    // (The autosave has written the tiles back meanwhile: a pixel of a face is compared.)
+    EXPECT_EQ(editor.character().skin->GetPixel32(9, 50), Color32(1, 2, 3, 255));
 }
 
 TEST(SkinDownloadOffline, NothingListeningEndsInTheErrorDialog) {
