@@ -72,10 +72,12 @@ void RegisterSkinOperations(Engine::Runtime& runtime, EditorParts& parts, Charac
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
     // The parts are the scene builder's: the operations keep only the view registry.
     ViewRef view(parts.view);
-    auto reload = [&character](void (Main::View::Character::*load)()) {
-        return std::function<void()>([&character, load] {
+    // As after an import: the faces show the new skin, the strokes of the old one are forgotten.
+    auto reload = [&runtime, &character](void (Main::View::Character::*load)()) {
+        return std::function<void()>([&runtime, &character, load] {
             (character.*load)();
             character.RefreshFaces();
+            if (auto* undo = Main::Controller::UndoRedoController::Instance(runtime)) undo->InitStacks();
         });
     };
     CheckRegistered(registry.Register("Character.LoadSteveSkin", character, reload(&Main::View::Character::LoadSteveSkin)));

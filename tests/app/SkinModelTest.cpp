@@ -179,6 +179,18 @@ TEST_F(SkinModel, TheBlankSkinIsConvertedFromTheOlderFormat) {
     EXPECT_EQ(character.colorMaps.size(), 64u * 64u);
 }
 
+TEST_F(SkinModel, TheDefaultSkinOperationPutsItBackOnTheFaces) {
+    auto& face = editor.Part("head.front");
+    Engine::Color steve = face.GetPixelColor(0, 0);
+    face.SetPixelColor(0, 0, Engine::Color(1, 0, 0, 1));
+    editor.undo().leftStack.emplace_back(64, 64);
+    editor.Call("Character.LoadSteveSkin");
+    EXPECT_EQ(face.GetPixelColor(0, 0), steve);
+    EXPECT_TRUE(editor.undo().leftStack.empty());
+    editor.Call("Character.LoadBlankSkin");
+    EXPECT_EQ(face.GetPixelColor(0, 0), editor.character().blankTexture->GetPixel(8, 16));
+}
+
 TEST(RandomSkinNames, ThreeNamesAndATrailingEmptyOneComeRoundInTurn) {
     Engine::Runtime runtime;
     auto& names = runtime.CreateObject("RandomSkin").AddComponent<Main::Controller::RandomSkinController>();
