@@ -299,7 +299,7 @@ void BM_CharacterUpdateSkinFromPixels(benchmark::State& state) {
     ReadyEditor ready;
     if (!ready.Ready(state)) return;
     Main::View::Character& character = *ready.editor.parts().character;
-    if (character.bodyParts.size() != 72) {
+    if (character.editedFaces.size() != 72) {
         state.SkipWithError("the character has no 72 faces");
         return;
     }
