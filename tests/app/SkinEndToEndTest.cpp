@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <thread>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -88,6 +91,48 @@ TEST(SkinEndToEnd, ScriptPaintsTheSkinInBodyModeExportsItAndFindsItAfterARestart
     auto again = ReadPng(game / "custom.png");
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again->rgba, gallery->rgba);
+}
+
+TEST(SkinEndToEnd, TheSkinsAutosaveSurvivesAKillAtAnyMoment) {
+    // Strokes of changing colours on the skin, with waits so that autosaves keep coming.
+    std::string script = "frames 2\ncall MasterCanvas.ClickButtonBody\ncall MasterCanvas.ClickButtonPencil\n";
+    for (int n = 0; n < 300; ++n) {
+        char lines[200];
+        std::snprintf(lines, sizeof lines,
+                      "call ColorController.SetColor %02X%02X%02X\n"
+                      "point-tile body.back %d %d\npress\npoint-tile body.back %d %d\nrelease\nwait 0.3\n",
+                      (n * 37) % 256, (n * 91) % 256, (n * 53) % 256, n % 8, n % 12, (n + 3) % 8, (n + 5) % 12);
+        script += lines;
+    }
+    script += "frames 100000000\n";
+    TempFolder work;
+    work.Write("s.txt", script);
+
+    std::mt19937 random(20261226);
+    std::uniform_int_distribution<int> delayMs(300, 1500);
+    int withAutosave = 0;
+    for (int run = 0; run < 6; ++run) {
+        int delay = delayMs(random);
+        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+        {
+            DorvaneProcess process(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
+            ASSERT_TRUE(process.WaitForOutput("Scene loaded: Editor")) << process.Stderr();
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            ASSERT_TRUE(process.Kill()) << "dorvane ended before the kill:\n" << process.Stderr();
+        }
+        fs::path file = work.Path() / "data" / "autosave_skin.png";
+        if (!fs::exists(file)) continue;
+        ++withAutosave;
+        auto saved = ReadPng(file);
+        ASSERT_TRUE(saved.ok()) << "autosave_skin.png does not decode: " << saved.error().message;
+        EXPECT_EQ(saved->width, 64);
+        EXPECT_EQ(saved->height, 64);
+    }
+    EXPECT_GT(withAutosave, 0);
+    // A start keeps an unreadable skin autosave aside: none may have been found at any start.
+    for (const auto& entry : fs::directory_iterator(work.Path() / "data")) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("autosave_skin.png.")) << entry.path();
+    }
 }
 
 }  // namespace
