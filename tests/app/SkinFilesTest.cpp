@@ -208,3 +208,20 @@ TEST(SkinFiles, TheFirstFrameTakesAutosavePngOnlyWhenItIsASkin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkinFiles, AnImportedSkinIsOnTheFacesAndInTheNextAutosave) {
+    SkinEditor editor;
+    editor.Build();
+    Texture skin = Picture(64, 64, Unique);
+    WritePicture(editor.external.Path() / "picked.png", *skin);
+    editor.Call("Character.LoadTextureFromDisk", (editor.external.Path() / "picked.png").string());
+    EXPECT_EQ(editor.TileColor("rightLeg.back", 2, 3), skin->GetPixel(12 + 2, 64 - 20 - 12 + 3));
+    editor.RunFor(1.1f);
+    Texture saved = ReadPicture(editor.dataFolder() / "autosave_skin.png");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetPixel32(14, 35), skin->GetPixel32(14, 35));
+}
+
+}  // namespace
