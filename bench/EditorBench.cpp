@@ -1,6 +1,7 @@
 // What the editor's own work costs, headless (no drawing): an idle frame and a pencil frame with
 // every model's tiles built, writing the tiles back into the working texture, an undo record,
-// one autosave, and a start up to the first frame.
+// one autosave, a start up to the first frame, and the character's skin: its write-back, the
+// older format's conversion and a pencil frame in body mode.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 
 #include "core/BodyPart.h"
 #include "core/Cape.h"
+#include "core/Character.h"
 #include "core/ColorController.h"
 #include "core/Pixel.h"
 #include "core/UndoRedoController.h"
@@ -289,5 +291,80 @@ void BM_EditorStartToFirstFrame(benchmark::State& state) {
     state.SetLabel(returning ? "returning" : "first start");
 }
 BENCHMARK(BM_EditorStartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// --- the character's skin ---
+
+// Writing the 72 faces' tiles back into the 64x64 skin.
+void BM_CharacterUpdateSkinFromPixels(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    Main::View::Character& character = *ready.editor.parts().character;
+    if (character.editedFaces.size() != 72) {
+        state.SkipWithError("the character has no 72 faces");
+        return;
+    }
+    for (auto _ : state) {
+        character.UpdateSkinFromPixels();
+        benchmark::DoNotOptimize(character.colorMaps.data());
+    }
+}
+BENCHMARK(BM_CharacterUpdateSkinFromPixels)->Unit(benchmark::kMicrosecond);
+
+// The older format converted into the skin.
+void BM_CharacterPaint64x32(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    Main::View::Character& character = *ready.editor.parts().character;
+    if (!character.blankTexture) {
+        state.SkipWithError("no built-in Skins/blank");
+        return;
+    }
+    for (auto _ : state) {
+        character.Paint64x32TextureOnSkin(character.blankTexture);
+        benchmark::DoNotOptimize(character.skin->data().data());
+    }
+}
+BENCHMARK(BM_CharacterPaint64x32)->Unit(benchmark::kMicrosecond);
+
+// Body mode with the pencil held, moving one tile a frame across the back of the body.
+void BM_EditorFrameBodyModePencil(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    Editor& editor = ready.editor;
+    editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Call("MasterCanvas.ClickButtonPencil");
+    editor.runtime.RunFrames(2, kFrame);
+    Main::View::BodyPart* face = editor.Part("body.back");
+    std::vector<glm::vec2> path;
+    for (int j = 0; face && j < face->height; ++j) {
+        for (int k = 0; k < face->width; ++k) {
+            int i = j % 2 == 0 ? k : face->width - 1 - k;
+            if (auto at = editor.ScreenPoint(*face, i, j)) path.push_back(*at);
+        }
+    }
+    if (!face || path.size() != size_t(face->width * face->height)) {
+        state.SkipWithError("a tile of body.back has no screen point");
+        return;
+    }
+    if (auto* colors = editor.parts().color) colors->SetColor({0.9f, 0.2f, 0.1f, 1.0f});
+    editor.input.Press(path.front());
+    editor.runtime.Step(kFrame);
+    size_t n = 1;
+    for (auto _ : state) {
+        if (n == path.size()) {
+            std::reverse(path.begin(), path.end());
+            n = 1;
+        }
+        editor.input.Move(path[n++]);
+        editor.runtime.Step(kFrame);
+    }
+    editor.input.Release();
+    editor.runtime.Step(kFrame);
+    if (state.iterations() >= int64_t(path.size()) &&
+        !(face->GetPixelColor(0, 0) == Engine::Color(0.9f, 0.2f, 0.1f, 1.0f))) {
+        state.SkipWithError("the pencil did not paint the skin");
+    }
+}
+BENCHMARK(BM_EditorFrameBodyModePencil)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

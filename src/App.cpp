@@ -136,7 +136,7 @@ int App::Loop(Engine::Backend& backend) {
 
     Scenes::EditorOptions editor;
     editor.clickSound = LoadClick(config.resources);
-    editor.skinUrl = config.settings.GetString("skins.serviceUrl");
+    editor.skinServiceUrl = config.settings.GetString("skins.serviceUrl");
     Scenes::SdkOptions sdk;
     sdk.settings = KorvelSdk::SdkSettings::Read(config.settings);
     Scenes::AdOptions ads;

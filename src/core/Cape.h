@@ -16,6 +16,7 @@
 
 #include "core/CapeResolution.h"
 #include "core/ColorGrid.h"
+#include "core/ExportOutcome.h"
 #include "core/SceneElement.h"
 #include "core/SkinModel.h"
 #include "engine/core/HandlerList.h"
@@ -32,15 +33,6 @@ namespace Main::View {
 class BodyPart;
 
 using TexturePtr = std::shared_ptr<Engine::Texture>;
-
-// What an export tells the user, in the order it happens.
-enum class ExportOutcome {
-    RatingOffered,  // an export was started: the rating prompt may follow
-    GallerySaved,
-    GallerySaveFailed,
-    GameSkinSaved,
-    GameSkinSaveFailed,
-};
 
 class Cape : public SceneElement, public SkinModel {
 public:

@@ -3,6 +3,7 @@
 #include "core/BodyPart.h"
 #include "core/BucketController.h"
 #include "core/Cape.h"
+#include "core/Character.h"
 #include "core/CapeController.h"
 #include "core/EraserController.h"
 #include "core/PencilController.h"
@@ -60,7 +61,17 @@ void UndoRedoController::Update() {
     }
 }
 
+bool UndoRedoController::SkinShown() const { return characterModel && editingSkin && editingSkin(); }
+
+View::LayoutRect UndoRedoController::CurrentRect() const {
+    if (SkinShown()) return {View::Character::kSize, View::Character::kSize};
+    CapeController* controller = CapeController::Instance(runtime());
+    if (!controller || !controller->currentcap) return {};
+    return View::EditedRect(controller->currentcap->CurrentResolution);
+}
+
 const std::vector<View::BodyPart*>* UndoRedoController::CurrentParts() const {
+    if (SkinShown()) return &characterModel->editedFaces;
     CapeController* controller = CapeController::Instance(runtime());
     if (!controller || !controller->currentcap) return nullptr;
     switch (controller->currentcap->CurrentResolution) {
@@ -77,7 +88,7 @@ const std::vector<View::BodyPart*>* UndoRedoController::CurrentParts() const {
 void UndoRedoController::SaveSkinSnapshot() {
     const auto* parts = CurrentParts();
     if (!parts) return;
-    View::LayoutRect rect = View::EditedRect(CapeController::Instance(runtime())->currentcap->CurrentResolution);
+    View::LayoutRect rect = CurrentRect();
     Snapshot grid = View::ReadTiles(*parts, rect.width, rect.height);
     if (!leftStack.empty() && SkinsEqual22x17(leftStack.back(), grid)) return;
     leftStack.push_back(std::move(grid));
@@ -107,9 +118,8 @@ void UndoRedoController::Restore(const Snapshot& snapshot) {
 
 bool UndoRedoController::RecordsFitLayout() const {
     if (leftStack.empty() && rightStack.empty()) return true;
-    CapeController* controller = CapeController::Instance(runtime());
-    if (!controller || !controller->currentcap) return false;
-    View::LayoutRect rect = View::EditedRect(controller->currentcap->CurrentResolution);
+    View::LayoutRect rect = CurrentRect();
+    if (rect.width == 0) return false;
     const Snapshot& newest = leftStack.empty() ? rightStack.back() : leftStack.back();
     return newest.width == rect.width && newest.height == rect.height;
 }

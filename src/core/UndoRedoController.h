@@ -3,8 +3,10 @@
 // fill tool or eraser, and steps back and forth through the records. Its first instance is the
 // single one the cape model reaches through Instance().
 
+#include <functional>
 #include <vector>
 
+#include "core/CapeResolution.h"
 #include "core/ColorGrid.h"
 #include "core/SceneElement.h"
 #include "engine/core/WeakRef.h"
@@ -12,6 +14,7 @@
 namespace Main::View {
 class BodyPart;
 class Cape;
+class Character;
 }  // namespace Main::View
 
 namespace Main::Controller {
@@ -33,6 +36,10 @@ public:
     View::Cape* character = nullptr;               // kept for the scene design; the operations use the live cape
     std::vector<View::BodyPart*> bodyCapeParts;    // handed over by the cape model
     std::vector<View::BodyPart*> bodyelytraParts;  // handed over by the cape model
+    // Wired by the scene design: the character, and whether the skin is what is being edited
+    // (body mode); then the records are of the skin's 64x64 tiles.
+    View::Character* characterModel = nullptr;
+    std::function<bool()> editingSkin;
     std::vector<Snapshot> leftStack;               // undo; the last entry is what the tiles show now
     std::vector<Snapshot> rightStack;              // redo; the last entry is what a redo restores
 
@@ -57,6 +64,9 @@ protected:
 private:
     // The parts of the current layout, or null for a layout without tiles.
     const std::vector<View::BodyPart*>* CurrentParts() const;
+    // The texture rectangle the records of the current model cover; empty without tiles.
+    View::LayoutRect CurrentRect() const;
+    bool SkinShown() const;
     void Restore(const Snapshot& snapshot);
     // False when the records are of another layout than the one shown (an import switched
     // between cape and elytra): they cannot be put back onto this model's tiles.

@@ -38,7 +38,8 @@
 #include "scenes/ThemeScreens.h"
 #include "storage/AutoSaveController.h"
 #include "storage/CapeStorage.h"
-#include "core/Character.h"
+#include "storage/CharacterStorage.h"
+#include "scenes/SkinScene.h"
 
 namespace Scenes {
 
@@ -89,7 +90,7 @@ Transform& CharacterBox(Engine::Runtime& runtime, Transform& character, const Bo
 
 Main::View::Character& BuildCharacter(Engine::Runtime& runtime, const FaceOptions& shading) {
     SceneObject& object = runtime.CreateObject("Character");
-    auto& character = object.AddComponent<Main::View::Character>();
+    Main::View::Character& character = object.AddComponent<Main::View::CharacterStorage>();
     Transform& root = object.transform();
 
     FaceOptions inner = shading;
@@ -107,6 +108,8 @@ Main::View::Character& BuildCharacter(Engine::Runtime& runtime, const FaceOption
         BoxNet outerNet;
         glm::vec3 minCorner;
         float inflate;
+        // Arms only: the slim arm, 3 pixels wide, against the body.
+        int slimCornerX = 0;
     };
     const Limb limbs[] = {
         {&character.head,
@@ -126,13 +129,15 @@ Main::View::Character& BuildCharacter(Engine::Runtime& runtime, const FaceOption
          {"rightArm", 4, 12, 4, 40, 16},
          {"rightArmCloth", 4, 12, 4, 40, 32},
          {-8, 12, -2},
-         0.25f},
+         0.25f,
+         -7},
         {&character.leftArm,
          &character.leftArmCloth,
          {"leftArm", 4, 12, 4, 32, 48},
          {"leftArmCloth", 4, 12, 4, 48, 48},
          {4, 12, -2},
-         0.25f},
+         0.25f,
+         4},
         {&character.rightLeg,
          &character.rightLegCloth,
          {"rightLeg", 4, 12, 4, 0, 16},
@@ -146,11 +151,24 @@ Main::View::Character& BuildCharacter(Engine::Runtime& runtime, const FaceOption
          {0, 0, -2},
          0.25f},
     };
-    for (const Limb& limb : limbs)
-        *limb.innerField = &CharacterBox(runtime, root, limb.innerNet, limb.minCorner, 0.0f, inner);
-    for (const Limb& limb : limbs) {
-        *limb.outerField = &CharacterBox(runtime, root, limb.outerNet, limb.minCorner, limb.inflate, outer);
-    }
+    // An arm is a part holding two boxes, the wide arm and the slim one ("rightArmSlim", ...);
+    // the character shows the one its skin asks for.
+    auto build = [&](const Limb& limb, const BoxNet& net, float inflate, const FaceOptions& options) -> Transform& {
+        if (limb.slimCornerX == 0) {
+            return CharacterBox(runtime, root, net, limb.minCorner, inflate, options);
+        }
+        Transform& part = Child(runtime, std::string(net.name) + "Part", root).transform();
+        character.wideArmBoxes.push_back(&CharacterBox(runtime, part, net, limb.minCorner, inflate, options));
+        std::string slimName = std::string(net.name) + "Slim";
+        BoxNet slim = net;
+        slim.name = slimName.c_str();
+        slim.w = 3;
+        glm::vec3 corner(float(limb.slimCornerX), limb.minCorner.y, limb.minCorner.z);
+        character.slimArmBoxes.push_back(&CharacterBox(runtime, part, slim, corner, inflate, options));
+        return part;
+    };
+    for (const Limb& limb : limbs) *limb.innerField = &build(limb, limb.innerNet, 0.0f, inner);
+    for (const Limb& limb : limbs) *limb.outerField = &build(limb, limb.outerNet, limb.inflate, outer);
     return character;
 }
 
@@ -303,7 +321,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     registry.undoRedo = parts.undoRedo;
     parts.undoRedo->character = parts.cape;
     ConnectEditorEvents(runtime, parts);
-    ConnectSkinScreens(runtime, parts, options.skinUrl);
+    ConnectSkinScreens(runtime, parts, options.skinServiceUrl);
     BuildMouseCamera(runtime, parts);
     BuildRecentDesigns(runtime, parts);
 
@@ -313,6 +331,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     RegisterExportOperations(runtime, parts);
     RegisterThemeOperations(runtime, parts);
     RegisterSkinScreenOperations(runtime, parts);
+    SetUpSkinEditing(runtime, parts, options);
 }
 
 }  // namespace Scenes

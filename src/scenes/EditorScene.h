@@ -7,10 +7,14 @@
 //   elytra model:    elytra.*  (the left wing; the right wing is its mirror image)
 //   character:       head.*, body.*, rightArm.*, leftArm.*, rightLeg.*, leftLeg.*, and the outer
 //                    layer headCloth.*, bodyCloth.*, rightArmCloth.*, leftArmCloth.*,
-//                    rightLegCloth.*, leftLegCloth.*
+//                    rightLegCloth.*, leftLegCloth.*; the slim arms (shown for a skin with
+//                    slim arms instead of the wide ones) rightArmSlim.*, leftArmSlim.*,
+//                    rightArmClothSlim.*, leftArmClothSlim.*
 // The automation script's point-tile and the state dump use these names.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -20,8 +24,10 @@ namespace Scenes {
 
 struct EditorOptions {
     std::shared_ptr<Engine::AudioClip> clickSound;  // none: silent
-    // The skin-by-player-name service: a player's skin is this + the name + ".png".
-    std::string skinUrl;
+    // The skin-by-player-name service (the setting "skins.serviceUrl").
+    std::string skinServiceUrl;
+    // The order of the random player names; none: a new order at every start.
+    std::optional<std::uint32_t> randomSkinSeed;
 };
 
 // Builds the scene inside the caller's build batch (Runtime::RegisterScene does this).

@@ -18,6 +18,7 @@
 #include "promo/ads/KorvelAd.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DesktopStateReport.h"
+#include "scenes/SkinScene.h"
 #include "scenes/ThemeScreens.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/InfoCanvas.h"
@@ -118,6 +119,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
                                {"exitPopup", Active(screen->exitPopup)}};
     }
     state["colorScreens"] = ColorScreensState(parts);
+    state["skin"] = SkinState(parts);
     state["theme"] = ThemeState(parts);
     if (const Main::View::SaveCharacterCanvas* dialog = parts.saveCharacter) {
         state["exportDialog"] = {{"visible", Active(dialog)},

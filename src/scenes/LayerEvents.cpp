@@ -31,6 +31,8 @@ Engine::SceneObject* ObjectOf(T* component) {
     return component ? &component->gameObject() : nullptr;
 }
 
+}  // namespace
+
 // The dialogs are looked up in the view registry when the outcome arrives, as the screens do.
 void ShowExportOutcome(Engine::Runtime& runtime, const Engine::WeakRef<Main::View::RootView>& view,
                        ExportOutcome outcome) {
@@ -55,8 +57,6 @@ void ShowExportOutcome(Engine::Runtime& runtime, const Engine::WeakRef<Main::Vie
         break;
     }
 }
-
-}  // namespace
 
 void ConnectEditorEvents(Engine::Runtime& runtime, const EditorParts& parts) {
     Engine::WeakRef<Main::View::MasterCanvas> master(parts.masterCanvas);

@@ -422,7 +422,7 @@ TEST(CapeStorage, AutosaveHoldsTheTilesOfTheLayout) {
             parts, [&](int x, int y) { return Hex(saved, x, y); }, "autosave.png");
         // Written through a temporary file that is renamed over it: nothing else is left.
         // (The new design set the one before it aside in the recent designs' folder.)
-        std::set<std::string> expected{"autosave.png", "p0.png", "p1.png", "p2.png", "p3.png"};
+        std::set<std::string> expected{"autosave.png", "autosave_skin.png", "p0.png", "p1.png", "p2.png", "p3.png"};
         if (c.layout != 0) expected.insert("recent");
         EXPECT_EQ(FilesIn(editor.dataFolder()), expected);
     }

@@ -19,6 +19,7 @@
 #include "scenes/MouseCameraScene.h"
 #include "scenes/RecentDesignsScene.h"
 #include "scenes/SdkObjects.h"
+#include "scenes/SkinScene.h"
 #include "scenes/ThemeScreens.h"
 #include "core/Character.h"
 #include "support/LoopbackHttpServer.h"
@@ -35,16 +36,28 @@ struct ModelLayout {
 TEST(EditorScene, FacesCoverTheirTextureOncePerPixel) {
     EditorFixture editor;
     editor.Build();
+    Main::View::Character& character = *editor.parts().character;
+    // The character's edited faces: with the wide arms, then with the slim (3 x 12 x 4) ones.
     const ModelLayout layouts[] = {
         {"cape", 22, 17, 6, 22 * 17 - 2},
         {"elytra", 24, 22, 6, 24 * 22 - 8},
         {"character", 64, 64, 72, 2 * (384 + 352 + 4 * 224)},
+        {"character slim", 64, 64, 72, 2 * (384 + 352 + 2 * 224 + 2 * 192)},
     };
     for (const ModelLayout& layout : layouts) {
+        std::string model = layout.model;
+        std::vector<Main::View::BodyPart*> parts;
+        if (model.starts_with("character")) {
+            character.ShowArms(model == "character slim");
+            parts = character.editedFaces;
+        } else {
+            for (auto* part : editor.runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
+                if (part->modelName == model) parts.push_back(part);
+            }
+        }
         std::map<std::pair<int, int>, int> shown;
         size_t faces = 0;
-        for (auto* part : editor.runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
-            if (part->modelName != layout.model) continue;
+        for (auto* part : parts) {
             ++faces;
             EXPECT_GE(part->skinX, 0) << part->name;
             EXPECT_GE(part->skinY, 0) << part->name;
@@ -60,6 +73,8 @@ TEST(EditorScene, FacesCoverTheirTextureOncePerPixel) {
             EXPECT_EQ(count, 1) << layout.model << " pixel " << pixel.first << "," << pixel.second;
         }
     }
+    // Every face of the character belongs to it, the slim arms' 24 included.
+    EXPECT_EQ(character.bodyParts.size(), 96u);
 }
 
 TEST(EditorScene, CapeModelHandsItsPartsToTheUndoControllerAtCreation) {
@@ -103,7 +118,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::SdkOperationList(), &Scenes::AdOperationList(), &Scenes::ColorOperationList(),
           &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
           &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList(),
-          &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList()}) {
+          &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList(),
+          &Scenes::SkinOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
