@@ -81,7 +81,7 @@ public:
 
     void BuildScene(const std::string& skinUrl = kService, bool holdDownloads = true) {
         Scenes::EditorOptions options;
-        options.skinUrl = skinUrl;
+        options.skinServiceUrl = skinUrl;
         {
             Engine::Runtime::Batch batch(runtime);
             Scenes::BuildEditor(runtime, options);
