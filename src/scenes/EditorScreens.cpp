@@ -184,6 +184,8 @@ SceneObject& BuildPopup(const UiKit& ui, const char* name, const char* title, co
                       button.primary ? kAccent : kButtonColor, button.argument);
         y -= 27.0f;
     }
+    // The last button (Cancel, Stay, OK) is the way out.
+    if (buttons.size() > 0) ui.EscapeCalls(object, std::data(buttons)[buttons.size() - 1].operation);
     object.SetActive(false);
     return object;
 }
@@ -208,8 +210,8 @@ void BuildMainScreenPopups(const UiKit& ui, Main::View::MasterCanvas& screen) {
                     "Dorvane works offline; sharing, store pages\nand new promotions need a connection.",
                     {{"buttonInternetOk", "OK", "MasterCanvas.CloseInternetPopup", {}, true}});
     screen.exitPopup = &BuildPopup(ui, "exitPopup", "Leave Dorvane?", "Your design is saved as you go.",
-                                   {{"buttonExitYes", "Leave", "MasterCanvas.OnClickexitYes", {}, true},
-                                    {"buttonExitNo", "Stay", "MasterCanvas.CloseExitPopup"}},
+                                   {{"buttonExitYes", "Leave", "MasterCanvas.OnClickexitYes"},
+                                    {"buttonExitNo", "Stay", "MasterCanvas.CloseExitPopup", {}, true}},
                                    22);
 }
 
@@ -242,6 +244,7 @@ Main::View::BodyPartsViewer& BuildBodyPartsPanel(const UiKit& ui) {
     }
     ui.TextButton(card.transform(), "OK", "OK", {0.0f, -190.0f}, {160.0f, 44.0f}, "BodyPartsViewer.ClickButtonOk",
                   kAccent);
+    ui.EscapeCalls(object, "BodyPartsViewer.ClickButtonOk");
     object.SetActive(false);
     return panel;
 }

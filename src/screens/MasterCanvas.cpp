@@ -69,7 +69,7 @@ void MasterCanvas::Start() {
 
 // The back key held down asks whether to leave; while a file pick is open it belongs to the picker.
 void MasterCanvas::Update() {
-    if (!runtime().GetService<Engine::Input>().GetKey(Engine::KeyCode::Escape)) return;
+    if (!runtime().GetService<Engine::Input>().world().GetKey(Engine::KeyCode::Escape)) return;
     if (runtime().GetService<Engine::FilePicker>().pending()) return;
     SetActive(exitPopup, true);
 }
