@@ -295,6 +295,7 @@ void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     BuildDialogScreens(ui, parts);
     RegisterDialogOperations(runtime, parts);
     BuildExportDialog(ui, parts);
+    BuildShownStates(ui, parts);
 
     Main::View::MasterCanvas& screen = *parts.masterCanvas;
     screen.tutorialPanel = parts.menuCanvas ? parts.menuCanvas->tutorialPanel : nullptr;
