@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/DroppedFiles.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/sandbox/AppStateNotifier.h"
@@ -49,6 +50,19 @@ void InstallDesktopServices(Runtime& runtime) {
             if (SDL_OpenURL(url.c_str()) != 0) return MakeError("cannot open " + url + ": " + SDL_GetError());
             return {};
         });
+    }
+    auto& clipboard = runtime.GetService<Clipboard>();
+    if (!clipboard.hasStore()) {
+        struct SdlClipboard : Clipboard::Store {
+            std::string GetText() override {
+                char* text = SDL_GetClipboardText();
+                std::string copy = text ? text : "";
+                SDL_free(text);
+                return copy;
+            }
+            bool SetText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+        };
+        clipboard.SetStore(std::make_unique<SdlClipboard>());
     }
     auto& share = runtime.GetService<ShareSheet>();
     if (!share.hasClipboard()) {

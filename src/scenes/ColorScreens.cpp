@@ -55,6 +55,7 @@ Engine::InputField& HexField(const UiKit& ui, Engine::Transform& parent, glm::ve
     auto& field = object.AddComponent<Engine::InputField>();
     field.textComponent = &text;
     field.characterLimit = characterLimit;
+    field.selectAllOnFocus = true;  // a click and a typed colour replace the shown one
     return field;
 }
 
@@ -148,6 +149,8 @@ ColorPickerNewCanvas& BuildColorPicker(const UiKit& ui) {
     picker.colorImage = &Swatch(ui, card.transform(), {150.0f, 100.0f}, 110.0f);
     picker.colorInput = &HexField(ui, card.transform(), {150.0f, 10.0f}, 7);
     picker.colorInput->onEndEdit.AddListener([&picker](const std::string& text) { picker.ApplyHexInput(text); });
+    picker.colorInput->onValueChanged.AddListener(
+        [&picker](const std::string& text) { picker.PreviewHexInput(text); });
 
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {-100.0f, -199.0f}, {170.0f, 44.0f},
                   "ColorPickerNewCanvas.ClickButtonCancel", kButtonColor);
