@@ -179,8 +179,12 @@ void InputField::OnUpdateSelected(const Input& input) {
         return;
     }
     const std::u32string before = codePoints;
-    const bool ctrl = input.GetKey(KeyCode::LeftControl) || input.GetKey(KeyCode::RightControl);
-    const bool shift = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
+    // A modifier counts when held or pressed this frame (a quick chord may go down and up in one).
+    auto modifier = [&](KeyCode left, KeyCode right) {
+        return input.GetKey(left) || input.GetKey(right) || input.GetKeyDown(left) || input.GetKeyDown(right);
+    };
+    const bool ctrl = modifier(KeyCode::LeftControl, KeyCode::RightControl);
+    const bool shift = modifier(KeyCode::LeftShift, KeyCode::RightShift);
     auto length = [&] { return static_cast<int>(codePoints.size()); };
     // With Ctrl held the keys are commands, not text.
     if (!ctrl && !input.inputString().empty()) Insert(input.inputString());

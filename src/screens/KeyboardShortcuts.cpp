@@ -20,7 +20,10 @@ void KeyboardShortcuts::Update() {
     const bool onLayer = events && events->topModal() && !events->BelowModal(*this);
     const Engine::WorldInput world = raw.world();
     using Engine::KeyCode;
-    auto held = [&](KeyCode key) { return onLayer ? raw.GetKey(key) : world.GetKey(key); };
+    // Held, or pressed this frame: a quick chord may go down and up within one frame.
+    auto held = [&](KeyCode key) {
+        return onLayer ? raw.GetKey(key) || raw.GetKeyDown(key) : world.GetKey(key) || world.GetKeyDown(key);
+    };
     auto down = [&](KeyCode key) { return onLayer ? raw.GetKeyDown(key) && !raw.consumed(key) : world.GetKeyDown(key); };
     const bool ctrl = held(KeyCode::LeftControl) || held(KeyCode::RightControl);
     const bool shift = held(KeyCode::LeftShift) || held(KeyCode::RightShift);

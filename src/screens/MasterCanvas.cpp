@@ -69,7 +69,9 @@ void MasterCanvas::Start() {
 
 // The back key held down asks whether to leave; while a file pick is open it belongs to the picker.
 void MasterCanvas::Update() {
-    if (!runtime().GetService<Engine::Input>().world().GetKey(Engine::KeyCode::Escape)) return;
+    const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
+    // A tap shorter than a frame was held down too.
+    if (!input.GetKey(Engine::KeyCode::Escape) && !input.GetKeyDown(Engine::KeyCode::Escape)) return;
     if (runtime().GetService<Engine::FilePicker>().pending()) return;
     SetActive(exitPopup, true);
 }
