@@ -184,8 +184,15 @@ SceneObject& BuildPopup(const UiKit& ui, const char* name, const char* title, co
                       button.primary ? kAccent : kButtonColor, button.argument);
         y -= 27.0f;
     }
-    // The last button (Cancel, Stay, OK) is the way out.
+    // The last button (Cancel, Stay, OK) is the way out; Return presses the highlighted one.
     if (buttons.size() > 0) ui.EscapeCalls(object, std::data(buttons)[buttons.size() - 1].operation);
+    for (const PopupButton& button : buttons) {
+        if (!button.primary) continue;
+        auto& keys = object.AddComponent<Main::View::KeyboardShortcuts>();
+        keys.bindings.push_back({Engine::KeyCode::Return, false, Main::View::KeyboardShortcuts::Shift::Either,
+                                 button.operation, button.argument, "Return"});
+        break;
+    }
     object.SetActive(false);
     return object;
 }

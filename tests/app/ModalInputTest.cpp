@@ -157,7 +157,7 @@ TEST(ModalInput, EscapeClosesTheTopPanelFirstThenAsksToLeaveWhereItMeansStay) {
     EXPECT_FALSE(Shown(editor.exitQuestion())) << "the Escape that answered Stay asked again";
 }
 
-TEST(ModalInput, TheExitQuestionHighlightsStay) {
+TEST(ModalInput, TheExitQuestionHighlightsStayAndReturnPressesIt) {
     Editor editor;
     editor.screen().exitPopup->SetActive(true);
     editor.Step();
@@ -169,4 +169,6 @@ TEST(ModalInput, TheExitQuestionHighlightsStay) {
     }
     EXPECT_FALSE(stay == leave);
     EXPECT_GT(stay.b, leave.b) << "Stay wears the accent colour";
+    Key(editor, KeyCode::Return);
+    EXPECT_FALSE(Shown(editor.exitQuestion())) << "Return pressed Stay";
 }
