@@ -10,14 +10,14 @@ void MirroredCopy::Start() {
     if (source) CopyChildren(*source, transform());
 }
 
-void MirroredCopy::CopyChildren(const Engine::Transform& from, Engine::Transform& to) {
-    for (const Engine::Transform* child : from.children()) {
-        const Engine::SceneObject& original = child->gameObject();
+void MirroredCopy::CopyChildren(Engine::Transform& from, Engine::Transform& to) {
+    for (Engine::Transform* child : from.children()) {
+        Engine::SceneObject& original = child->gameObject();
         auto* renderer = original.GetComponent<Engine::MeshRenderer>();
         Engine::SceneObject& copy = runtime().CreateObject(original.name, &to);
         // An overlay (a renderer that is not a tile) is switched on and off with its original.
         if (renderer && !original.GetComponent<Main::View::Pixel>()) {
-            overlays.emplace_back(const_cast<Engine::SceneObject*>(&original), &copy);
+            overlays.emplace_back(&original, &copy);
             copy.SetActive(original.activeSelf());
         }
         copy.transform().SetLocalPosition(child->localPosition());

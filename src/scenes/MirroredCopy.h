@@ -30,7 +30,7 @@ protected:
 private:
     std::vector<std::pair<Engine::WeakRef<Engine::SceneObject>, Engine::WeakRef<Engine::SceneObject>>> overlays;
 
-    void CopyChildren(const Engine::Transform& from, Engine::Transform& to);
+    void CopyChildren(Engine::Transform& from, Engine::Transform& to);
 };
 
 }  // namespace Scenes

@@ -1,11 +1,13 @@
 // What the main screen shows is true: the header names the layout after every import, and the
 // outer-layer, undo and redo buttons and the palette show the model's state.
 
+#include <map>
 #include <string>
 
 #include "EditorFixture.h"
 #include "EditorPictures.h"
 #include "core/ClothingController.h"
+#include "engine/gfx/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -114,4 +116,34 @@ TEST(ShownStates, ThePaletteRingsThePaintColour) {
     editor.Call("ColorController.SetColor", std::string("123457"));
     editor.Step();
     EXPECT_FALSE(mark->activeSelf()) << "a colour off the palette rings no cell";
+}
+
+// The elytra's second wing is a mirrored copy; its grid lines come and go with the first wing's.
+TEST(ShownStates, GridLinesShowOnBothElytraWings) {
+    EditorFixture editor;
+    editor.Build();
+    editor.Call("Cape.NewSetup", 3);
+    editor.Step(2);
+    std::map<std::string, int> perFace;
+    auto shownGrids = [&] {
+        int count = 0;
+        perFace.clear();
+        for (auto* renderer : editor.runtime.FindObjectsOfType<Engine::MeshRenderer>(true)) {
+            const std::string& name = renderer->gameObject().name;
+            if (name.rfind("elytra.", 0) == 0 && name.ends_with(".grid") && renderer->gameObject().ActiveInHierarchy()) {
+                ++count;
+                ++perFace[name];
+            }
+        }
+        return count;
+    };
+    const int both = shownGrids();
+    EXPECT_GT(both, 0);
+    for (const auto& [face, count] : perFace) EXPECT_EQ(count, 2) << face << " shows on both wings";
+    editor.Call("Cape.OnClickGridOnOff", 0);
+    editor.Step();
+    EXPECT_EQ(shownGrids(), 0);
+    editor.Call("Cape.OnClickGridOnOff", 1);
+    editor.Step();
+    EXPECT_EQ(shownGrids(), both);
 }
