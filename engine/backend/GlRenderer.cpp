@@ -36,7 +36,9 @@ void main() {
 }
 )";
 
-// Shading as Material::Shade: 0 vertex colour x colour, 1 texel x colour, 2 colour alone.
+// Shading as Material::Shade: 0 vertex colour x colour, 1 texel x colour, 2 colour alone, 3 grid
+// lines: anti-aliased lines about 1.5 pixels wide on the uv's whole numbers, their width measured
+// on screen (fwidth), so they stay whole and even at any angle and distance.
 constexpr const char* kSceneFragment = R"(
 in vec4 vColor;
 in highp vec2 vUv;
@@ -50,6 +52,11 @@ void main() {
         color = vColor * uColor;
     } else if (uShading == 1) {
         color = texture(uTexture, vUv) * uColor;
+    } else if (uShading == 3) {
+        vec2 perPixel = max(fwidth(vUv), vec2(1e-6));
+        vec2 away = abs(fract(vUv + 0.5) - 0.5) / perPixel;
+        float coverage = clamp(1.25 - min(away.x, away.y), 0.0, 1.0);
+        color = vec4(uColor.rgb, uColor.a * coverage);
     } else {
         color = uColor;
     }
@@ -164,6 +171,8 @@ int Shading(const Material* material) {
             return 1;
         case Material::Shading::Color:
             return 2;
+        case Material::Shading::GridLines:
+            return 3;
     }
     return 0;
 }
@@ -373,12 +382,20 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glm::mat4 viewProjection = camera.viewProjection();
     glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glActiveTexture(GL_TEXTURE0);
-    for (size_t i = 0; i < batches.size(); ++i) {
+    // Grid lines go last, over the surfaces they lie on (pulled towards the camera in depth, so
+    // they never fight with them) and blended with what those show.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+          glEnable(GL_POLYGON_OFFSET_FILL);
+          glPolygonOffset(-1.0f, -4.0f);
+      }
+      for (size_t i = 0; i < batches.size(); ++i) {
         const SceneBatcher::Batch& batch = batches[i];
         std::shared_ptr<Material> material = batch.materialRef.lock();
         if (batch.material && !material) continue;
         Color color = material ? material->color : Color::White();
         int shading = Shading(material.get());
+        if ((shading == 3) != (pass == 1)) continue;
         GLuint texture = whiteTexture;
         if (shading == 1 && material->mainTexture) texture = textures.Get(material->mainTexture);
         glUniform4f(scene.color, color.r, color.g, color.b, color.a);
@@ -387,7 +404,9 @@ void GlRenderer::DrawCamera(const Camera& camera) {
         glBindVertexArray(batchBuffers[i].vao);
         glDrawElements(GL_TRIANGLES, batchBuffers[i].indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
+      }
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::DrawUi(Runtime& runtime, int width, int height) {

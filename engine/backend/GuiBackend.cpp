@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/FolderOpener.h"
 #include "engine/platform/DroppedFiles.h"
 #include "engine/platform/ShareSheet.h"
@@ -57,6 +58,19 @@ void InstallDesktopServices(Runtime& runtime) {
             if (SDL_OpenURL(url.c_str()) != 0) return MakeError("cannot show " + url + ": " + SDL_GetError());
             return {};
         });
+    }
+    auto& clipboard = runtime.GetService<Clipboard>();
+    if (!clipboard.hasStore()) {
+        struct SdlClipboard : Clipboard::Store {
+            std::string GetText() override {
+                char* text = SDL_GetClipboardText();
+                std::string copy = text ? text : "";
+                SDL_free(text);
+                return copy;
+            }
+            bool SetText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+        };
+        clipboard.SetStore(std::make_unique<SdlClipboard>());
     }
     auto& share = runtime.GetService<ShareSheet>();
     if (!share.hasClipboard()) {

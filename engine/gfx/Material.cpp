@@ -15,6 +15,7 @@ Color Material::Shade(Color vertexColor, Color texel) const {
         case Shading::Textured:
             return mainTexture ? Multiply(texel, color) : color;
         case Shading::Color:
+        case Shading::GridLines:
             return color;
     }
     return color;

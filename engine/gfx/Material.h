@@ -17,6 +17,10 @@ public:
         VertexColor,  // vertex colour x colour
         Textured,     // texel at the vertex uv x colour
         Color,        // colour alone
+        // Lines in the colour along the whole numbers of the uv (one cell per uv unit), a constant
+        // width on screen, drawn after everything else and in front of the surface they lie on;
+        // transparent between them. Shade gives the lines' colour.
+        GridLines,
     };
 
     explicit Material(std::string name = {}, Shading shading = Shading::VertexColor)

@@ -81,6 +81,13 @@ void Input::OnFrameStart() {
     // A touch that ended last frame is gone now.
     touchActive = buttons[0].held;
 
+    // A captured press ends with its release, before this frame's new presses.
+    if (std::none_of(buttons.begin(), buttons.end(), [](const KeyState& state) { return state.held; }))
+        pressCaptured = false;
+    for (size_t key = 0; key < keys.size(); ++key) {
+        if (!keys[key].held) consumedKeys[key] = false;
+    }
+
     previousPointer = pointer;
     while (!queue.empty()) {
         InputEvent event = std::move(queue.front());
@@ -89,6 +96,20 @@ void Input::OnFrameStart() {
     }
     delta = pointer - previousPointer;
 }
+
+void Input::SetCaptured(bool on) {
+    modalUp = on;
+    if (on && std::any_of(buttons.begin(), buttons.end(), [](const KeyState& state) { return state.held || state.up; }))
+        pressCaptured = true;
+}
+
+void Input::Consume(KeyCode key) {
+    if (ValidKey(key)) consumedKeys[size_t(key)] = true;
+}
+
+bool Input::consumed(KeyCode key) const { return ValidKey(key) && consumedKeys[size_t(key)]; }
+
+WorldInput Input::world() const { return WorldInput(*this); }
 
 void Input::Apply(const InputEvent& event) {
     switch (event.kind) {

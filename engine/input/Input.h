@@ -90,6 +90,8 @@ struct InputEvent {
     }
 };
 
+class WorldInput;
+
 class Input : public Service {
 public:
     static constexpr float kAxisScale = 0.1f;
@@ -124,6 +126,18 @@ public:
     glm::vec2 FromTopLeft(glm::vec2 topLeft) const;
     glm::vec2 ToTopLeft(glm::vec2 bottomLeft) const;
 
+    // --- capture by a modal layer ---
+    // While a modal layer is up (the UI says so at each frame's input step) the world's view reads
+    // no buttons, keys, text, scroll or movement. A press that began while captured stays captured
+    // until every button is up, so nothing behind a layer that closes mid-press paints or turns.
+    void SetCaptured(bool on);
+    bool captured() const { return modalUp || pressCaptured; }
+    // A key that a widget or layer used: it reads as up in the world's view until it is released.
+    void Consume(KeyCode key);
+    bool consumed(KeyCode key) const;
+    // What the scene behind the UI (tools, camera, shortcuts) may read of this frame's input.
+    WorldInput world() const;
+
 private:
     struct KeyState {
         bool held = false;
@@ -147,6 +161,37 @@ private:
 
     bool touchActive = false;
     bool touchCanceled = false;
+
+    bool modalUp = false;
+    bool pressCaptured = false;
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> consumedKeys{};
+};
+
+// Input as the world sees it: everything while nothing captures the frame, nothing (but the
+// pointer's position) while a modal layer is up; consumed keys read as up.
+class WorldInput {
+public:
+    explicit WorldInput(const Input& input) : input(input) {}
+
+    bool captured() const { return input.captured(); }
+    glm::vec2 mousePosition() const { return input.mousePosition(); }
+    bool GetMouseButtonDown(int button) const { return !captured() && input.GetMouseButtonDown(button); }
+    bool GetMouseButton(int button) const { return !captured() && input.GetMouseButton(button); }
+    bool GetMouseButtonUp(int button) const { return !captured() && input.GetMouseButtonUp(button); }
+    glm::vec2 mouseScrollDelta() const { return captured() ? glm::vec2(0.0f) : input.mouseScrollDelta(); }
+    float GetAxis(std::string_view name) const { return captured() ? 0.0f : input.GetAxis(name); }
+    int touchCount() const { return captured() ? 0 : input.touchCount(); }
+    Touch GetTouch(int index) const { return captured() ? Touch{} : input.GetTouch(index); }
+    bool GetKeyDown(KeyCode key) const { return Reaches(key) && input.GetKeyDown(key); }
+    bool GetKey(KeyCode key) const { return Reaches(key) && input.GetKey(key); }
+    bool GetKeyUp(KeyCode key) const { return Reaches(key) && input.GetKeyUp(key); }
+    bool anyKeyDown() const { return !captured() && input.anyKeyDown(); }
+    std::string inputString() const { return captured() ? std::string() : input.inputString(); }
+
+private:
+    bool Reaches(KeyCode key) const { return !captured() && !input.consumed(key); }
+
+    const Input& input;
 };
 
 // A source for tests and the automation script: pushes the events a person would cause.

@@ -135,7 +135,9 @@ struct AdSandbox::Overlay {
             runtime.Destroy(*stale);
         }
         Runtime::Batch batch(runtime);
-        SceneObject& object = UiKit::PersistentCanvas(runtime, "SandboxAdOverlay", kFullScreenOrder).gameObject();
+        Canvas& canvas = UiKit::PersistentCanvas(runtime, "SandboxAdOverlay", kFullScreenOrder);
+        canvas.modal = true;
+        SceneObject& object = canvas.gameObject();
         root = &object;
 
         // Covers the app and takes every click that misses the card.

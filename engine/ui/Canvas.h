@@ -26,6 +26,9 @@ public:
     };
 
     int sortingOrder = 0;
+    // A modal layer (a full-screen ad, a dialog, a picker): while it is up it takes every pointer
+    // and key event; canvases below it and the world behind the UI get none (see Input::world()).
+    bool modal = false;
     ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
     float constantScale = 1.0f;
     glm::vec2 referenceResolution{1280.0f, 720.0f};

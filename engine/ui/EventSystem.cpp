@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EscapeAction.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -66,6 +67,15 @@ void EventSystem::Register(Graphic& graphic) {
     }
 }
 
+void EventSystem::Register(EscapeAction& escape) {
+    UiParts& entry = parts[&escape.gameObject()];
+    if (!entry.escape) entry.escape = &escape;
+}
+
+void EventSystem::Forget(UiParts& entry, EscapeAction& escape) {
+    if (entry.escape == &escape) entry.escape = nullptr;
+}
+
 void EventSystem::Forget(UiParts& entry, Canvas& canvas) {
     if (entry.canvas == &canvas) entry.canvas = nullptr;
 }
@@ -85,7 +95,8 @@ void EventSystem::Forget(UiParts& entry, Text& text) {
 
 void EventSystem::Prune(std::unordered_map<const SceneObject*, UiParts>::iterator it) {
     const UiParts& entry = it->second;
-    if (!entry.canvas && !entry.rect && !entry.group && !entry.element && !entry.text && entry.graphics.empty())
+    if (!entry.canvas && !entry.rect && !entry.group && !entry.element && !entry.text && !entry.escape &&
+        entry.graphics.empty())
         parts.erase(it);
     // Items of the last pass may point at what just left.
     items.clear();
@@ -106,7 +117,17 @@ void EventSystem::Refresh() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->wakeOrder() < b->wakeOrder();
     });
-    for (Canvas* canvas : sorted) Visit(canvas->gameObject(), canvas->placement(), *canvas, true);
+    modalFloor = 0;
+    modalCanvas = nullptr;
+    escapes.clear();
+    for (Canvas* canvas : sorted) {
+        if (canvas->modal) {
+            modalFloor = items.size();
+            modalCanvas = canvas;
+            escapes.clear();  // what lies below a modal layer does not hear Escape
+        }
+        Visit(canvas->gameObject(), canvas->placement(), *canvas, true);
+    }
 }
 
 void EventSystem::Visit(SceneObject& object, const RectPlacement& parent, Canvas& canvas, bool root) {
@@ -120,6 +141,7 @@ void EventSystem::Visit(SceneObject& object, const RectPlacement& parent, Canvas
         if (entry->rect && !root) here = entry->rect->Place(parent);
         for (Graphic* graphic : entry->graphics) items.push_back({graphic, &canvas, here, here.screenRect()});
         if (entry->group) entry->group->SetLayout(here);
+        if (entry->escape && entry->escape->enabled()) escapes.push_back(entry->escape);
     }
     for (Transform* child : object.transform().children()) Visit(child->gameObject(), here, canvas, false);
 }
@@ -139,8 +161,10 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
 }
 
 Graphic* EventSystem::TopHit(glm::vec2 screenPoint) const {
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->graphic->raycastTarget && it->screenRect.Contains(screenPoint)) return it->graphic;
+    // Nothing below the top modal layer is hit.
+    for (size_t n = items.size(); n > modalFloor; --n) {
+        const DrawItem& item = items[n - 1];
+        if (item.graphic->raycastTarget && item.screenRect.Contains(screenPoint)) return item.graphic;
     }
     return nullptr;
 }
@@ -149,7 +173,37 @@ bool EventSystem::IsPointerOverUIObject() { return IsPointerOverUIObject(input.m
 
 bool EventSystem::IsPointerOverUIObject(glm::vec2 screenPoint) {
     Refresh();
-    return TopHit(screenPoint) != nullptr;
+    return modalCanvas || TopHit(screenPoint) != nullptr;
+}
+
+Canvas* EventSystem::topModal() {
+    Refresh();
+    return modalCanvas;
+}
+
+bool EventSystem::RunEscape() {
+    Refresh();
+    for (auto it = escapes.rbegin(); it != escapes.rend(); ++it) {
+        EscapeAction* escape = *it;
+        if (!escape->isActiveAndEnabled() || !escape->action) continue;
+        // A copy: the action may hide or destroy its own panel.
+        auto action = escape->action;
+        action();
+        return true;
+    }
+    return false;
+}
+
+bool EventSystem::BelowModal(const Component& component) const {
+    if (!modalCanvas) return false;
+    const Transform* top = &component.transform();
+    while (top->parent()) top = top->parent();
+    auto found = parts.find(&top->gameObject());
+    const Canvas* canvas = found == parts.end() ? nullptr : found->second.canvas;
+    if (!canvas) return true;  // not on a canvas at all: behind the UI
+    auto at = std::find(sorted.begin(), sorted.end(), canvas);
+    auto floor = std::find(sorted.begin(), sorted.end(), modalCanvas);
+    return at < floor;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,6 +238,9 @@ void EventSystem::SetSelected(Component* component) {
 
 void EventSystem::OnFrameStart() {
     Refresh();
+    // Decided before anything is dispatched: the press or key that closes a layer does not reach
+    // what was behind it either.
+    input.SetCaptured(modalCanvas != nullptr);
     const glm::vec2 pointer = input.mousePosition();
     PointerEventData data;
     data.position = pointer;
@@ -238,9 +295,14 @@ void EventSystem::OnFrameStart() {
     Component* current = selection.get();
     if (current && !current->isActiveAndEnabled()) {
         SetSelected(nullptr);
-    } else if (auto* handler = dynamic_cast<SelectHandler*>(current)) {
+    } else if (auto* handler = dynamic_cast<SelectHandler*>(current); handler && !BelowModal(*current)) {
+        if (handler->TakesEscape() && input.GetKeyDown(KeyCode::Escape)) input.Consume(KeyCode::Escape);
         handler->OnUpdateSelected(input);
     }
+
+    // A field that took Escape (to end its editing) used it up.
+    if (input.GetKeyDown(KeyCode::Escape) && !input.consumed(KeyCode::Escape) && RunEscape())
+        input.Consume(KeyCode::Escape);
 }
 
 }  // namespace Engine

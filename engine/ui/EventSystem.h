@@ -8,6 +8,10 @@
 // neither it nor an ancestor has an enabled handler, the event goes nowhere, so a panel blocks
 // what is below it.
 //
+// A modal canvas (Canvas::modal) captures the frame: hit tests and the keyboard selection only
+// reach it and the canvases above it, the world's view of Input reads nothing, and Escape runs the
+// top-most EscapeAction at or above it.
+//
 // Order: canvases by sortingOrder, higher on top, equal orders in wake order; within a canvas,
 // later in depth-first hierarchy order (parents before children, children in sibling order) is
 // on top.
@@ -29,6 +33,7 @@ class Runtime;
 class Input;
 class Canvas;
 class Component;
+class EscapeAction;
 class Graphic;
 class LayoutElement;
 class LayoutGroup;
@@ -45,6 +50,7 @@ struct UiParts {
     LayoutGroup* group = nullptr;
     LayoutElement* element = nullptr;
     Text* text = nullptr;
+    EscapeAction* escape = nullptr;
     std::vector<Graphic*> graphics;  // in component order
 };
 
@@ -75,9 +81,18 @@ public:
         Refresh();
         return sorted;
     }
-    // Whether any UI graphic is under the pointer (or the point).
+    // Whether any UI graphic is under the pointer (or the point); always while a modal layer is up.
     bool IsPointerOverUIObject();
     bool IsPointerOverUIObject(glm::vec2 screenPoint);
+
+    // The top-most modal canvas that is up, or none, after a layout pass.
+    Canvas* topModal();
+    // Whether a modal layer is up and the component is not on it or above it (a component on no
+    // canvas is behind the UI).
+    bool BelowModal(const Component& component) const;
+    // Runs what Escape does now (the top-most escape action at or above the top modal layer);
+    // false when there is none.
+    bool RunEscape();
 
     // The component that gets the keyboard. Changing it calls OnDeselect on the old one and
     // OnSelect on the new one when they are SelectHandlers.
@@ -99,6 +114,7 @@ public:
     void Register(LayoutGroup& group);
     void Register(LayoutElement& element);
     void Register(Text& text);
+    void Register(EscapeAction& escape);
     template <typename T>
     void Unregister(T& component) {
         auto it = parts.find(&component.gameObject());
@@ -120,6 +136,7 @@ private:
     static void Forget(UiParts& entry, LayoutGroup& group);
     static void Forget(UiParts& entry, LayoutElement& element);
     static void Forget(UiParts& entry, Text& text);
+    static void Forget(UiParts& entry, EscapeAction& escape);
     void Prune(std::unordered_map<const SceneObject*, UiParts>::iterator it);
 
     Runtime& runtime;
@@ -127,6 +144,9 @@ private:
     std::vector<Canvas*> registered;
     std::vector<Canvas*> sorted;
     std::vector<DrawItem> items;
+    size_t modalFloor = 0;  // the first item of the top modal canvas (0 with none)
+    Canvas* modalCanvas = nullptr;
+    std::vector<EscapeAction*> escapes;  // at or above the top modal canvas, bottom first
     std::unordered_map<const SceneObject*, UiParts> parts;
     uint64_t canvasSerial = 0;
 

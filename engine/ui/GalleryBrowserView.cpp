@@ -98,6 +98,7 @@ void GalleryBrowser::View::Build(GalleryBrowser& browser) {
 
     Runtime::Batch batch(runtime);
     Canvas& surface = PersistentCanvas(runtime, "GalleryBrowser", kSortingOrder);
+    surface.modal = true;
     SceneObject& object = surface.gameObject();
     object.AddComponent<GalleryBrowserWatch>();
     root = &object;

@@ -43,6 +43,9 @@ public:
     virtual void OnDeselect() {}
     // Every frame while selected, after the pointer events.
     virtual void OnUpdateSelected(const Input&) {}
+    // Whether Escape is the widget's own now (a text field ends its editing with it); then it
+    // does not close the panel the widget is on.
+    virtual bool TakesEscape() const { return false; }
 
 protected:
     ~SelectHandler() = default;

@@ -52,7 +52,7 @@ void CameraController::ZoomOut() {
 }
 
 void CameraController::LateUpdate() {
-    auto& input = runtime().GetService<Engine::Input>();
+    const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
     if (input.GetMouseButtonDown(0)) isAbleToRotateCape();
     if (input.GetMouseButtonUp(0)) isAbleToRotate = false;
     if (character) PerformRotate();
@@ -83,7 +83,7 @@ void CameraController::PerformRotate() {
 }
 
 void CameraController::RotateOnMobile() {
-    auto& input = runtime().GetService<Engine::Input>();
+    const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
     if (input.touchCount() < 1 || !isAbleToRotate) return;
     Engine::Touch touch = input.GetTouch(0);
     if (touch.phase == Engine::TouchPhase::Began) {
@@ -99,7 +99,7 @@ void CameraController::RotateOnMobile() {
 }
 
 void CameraController::RotateOnDesktop() {
-    if (runtime().GetService<Engine::Input>().GetMouseButton(0) && isAbleToRotate) {
+    if (runtime().GetService<Engine::Input>().world().GetMouseButton(0) && isAbleToRotate) {
         UpdateXYVariables();
         UpdateCamera();
     }
@@ -111,7 +111,7 @@ void CameraController::Rotate() {
 }
 
 void CameraController::UpdateXYVariables() {
-    auto& input = runtime().GetService<Engine::Input>();
+    const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
     float mx = input.GetAxis("Mouse X");
     float my = input.GetAxis("Mouse Y");
     x += mx * xSpeed * distance * 0.02f;

@@ -127,10 +127,12 @@ public:
     // Writes `skin` as PNG, replacing the file in one step; false (logged) on failure.
     bool SaveSkinToPath(const std::string& path);
 
+    // The main screen's header (through headerTextChanged): the layout being edited.
+    void SetHeaderText(const std::string& text);
+
 protected:
     void Awake() override;
 
-    void SetHeaderText(const std::string& text);
     void LogSetColor0() const;
     std::filesystem::path PersistentDataPath() const;
     // One load task: the file in the data folder decoded into *target, or target kept.

@@ -60,11 +60,13 @@ void CapeController::ChangePickCapeTexture(const std::shared_ptr<Engine::Texture
         cape.RefreshModels();
         cape.capeTexture2217 = pickedTexture2D;
         cape.LoadCapeSkinFromGallery(pickedTexture2D);
+        cape.SetHeaderText("cape 22x17");
     } else if (HasSize(pickedTexture2D, 64, 32)) {
         cape.SetLastMode(int(CapeResolution::C6432));
         cape.RefreshModels();
         cape.capeTexture6432 = pickedTexture2D;
         cape.LoadCapeSkinFromGallery6432(pickedTexture2D);
+        cape.SetHeaderText("cape 64x32");
     } else if (HasSize(pickedTexture2D, 512, 256)) {
         cape.SetLastMode(int(CapeResolution::C512256));
         Engine::Log::Error("Not supported yet");

@@ -29,10 +29,10 @@ void PencilController::Start() {
 }
 
 void PencilController::Update() {
-    auto& input = runtime().GetService<Engine::Input>();
+    const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
     // Any release ends the stroke, also one over a widget: otherwise the next press would draw a
     // line from a tile painted before it.
-    if (input.GetMouseButtonUp(0)) {
+    if (runtime().GetService<Engine::Input>().GetMouseButtonUp(0)) {
         lastPixelPainted = nullptr;
         return;
     }

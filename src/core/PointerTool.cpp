@@ -33,7 +33,7 @@ void HeldTileTool::Update() {
     if (IsPointerOverUIObject()) return;
     auto ray = PointerRay();
     if (!ray) return;
-    if (!runtime().GetService<Engine::Input>().GetMouseButton(0) || !root || !root->AllowAction()) return;
+    if (!runtime().GetService<Engine::Input>().world().GetMouseButton(0) || !root || !root->AllowAction()) return;
     if (View::Pixel* tile = HitTile(*ray)) Act(*tile);
 }
 

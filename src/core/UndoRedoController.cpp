@@ -53,7 +53,7 @@ bool UndoRedoController::IsPointerOverUIObject() const { return PointerOverUi(ru
 void UndoRedoController::Update() {
     if (!AllowDetection()) return;
     if (!RecordsFitLayout()) InitStacks();
-    auto& input = runtime().GetService<Engine::Input>();
+    const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
     if (leftStack.empty() && input.GetMouseButtonDown(0) && !IsPointerOverUIObject()) SaveSkinSnapshot();
     if (input.GetMouseButtonUp(0) && !IsPointerOverUIObject()) {
         SaveSkinSnapshot();

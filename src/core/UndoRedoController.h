@@ -44,6 +44,9 @@ public:
     std::vector<Snapshot> rightStack;              // redo; the last entry is what a redo restores
 
     void InitStacks();
+    // Whether an undo, resp. a redo, would change the tiles now (what the buttons show).
+    bool CanUndo() const { return RecordsFitLayout() && leftStack.size() >= 2; }
+    bool CanRedo() const { return RecordsFitLayout() && !rightStack.empty(); }
     void Undo();
     void Redo();
     bool AllowDetection() const;

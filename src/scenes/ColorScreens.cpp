@@ -55,6 +55,7 @@ Engine::InputField& HexField(const UiKit& ui, Engine::Transform& parent, glm::ve
     auto& field = object.AddComponent<Engine::InputField>();
     field.textComponent = &text;
     field.characterLimit = characterLimit;
+    field.selectAllOnFocus = true;  // a click and a typed colour replace the shown one
     return field;
 }
 
@@ -68,6 +69,7 @@ ColorOptionCanvas& BuildColorOption(const UiKit& ui) {
                   "ColorOptionCanvas.ClickButtonGradient", kAccent);
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {0.0f, -94.0f}, {280.0f, 44.0f},
                   "ColorOptionCanvas.ClickButtonCancel", kButtonColor);
+    ui.EscapeCalls(object, "ColorOptionCanvas.ClickButtonCancel");
     object.SetActive(false);
     return screen;
 }
@@ -104,6 +106,7 @@ ColorGridCanvas& BuildPalette(const UiKit& ui) {
                   "ColorGridCanvas.ClickButtonMoreColor", kButtonColor);
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {92.0f, -224.0f}, {170.0f, 44.0f},
                   "ColorGridCanvas.ClickButtonCancel", kButtonColor);
+    ui.EscapeCalls(object, "ColorGridCanvas.ClickButtonCancel");
     object.SetActive(false);
     return screen;
 }
@@ -124,6 +127,7 @@ SceneObject& BuildEyedropperLayer(const UiKit& ui, SceneObject& canvasObject) {
     hintRect->anchoredPosition = {-70.0f, 0.0f};
     ui.TextButton(pill.transform(), "buttonCancel", "Cancel", {315.0f, 0.0f}, {110.0f, 40.0f},
                   "ColorPickerNewCanvas.EndEyedropper", kButtonColor);
+    ui.EscapeCalls(layer, "ColorPickerNewCanvas.EndEyedropper");
     layer.SetActive(false);
     return layer;
 }
@@ -145,9 +149,12 @@ ColorPickerNewCanvas& BuildColorPicker(const UiKit& ui) {
     picker.colorImage = &Swatch(ui, card.transform(), {150.0f, 100.0f}, 110.0f);
     picker.colorInput = &HexField(ui, card.transform(), {150.0f, 10.0f}, 7);
     picker.colorInput->onEndEdit.AddListener([&picker](const std::string& text) { picker.ApplyHexInput(text); });
+    picker.colorInput->onValueChanged.AddListener(
+        [&picker](const std::string& text) { picker.PreviewHexInput(text); });
 
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {-100.0f, -199.0f}, {170.0f, 44.0f},
                   "ColorPickerNewCanvas.ClickButtonCancel", kButtonColor);
+    ui.EscapeCalls(object, "ColorPickerNewCanvas.ClickButtonCancel");
     ui.TextButton(card.transform(), "buttonOk", "OK", {100.0f, -199.0f}, {170.0f, 44.0f},
                   "ColorPickerNewCanvas.ClickButtonOk", kAccent);
     picker.eyedropperLayer = &BuildEyedropperLayer(ui, object);
@@ -171,6 +178,7 @@ ColorPickerCanvas& BuildColorPanel(const UiKit& ui) {
     panel.colorInput = &HexField(ui, card.transform(), {0.0f, -40.0f}, 6);
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {-82.0f, -114.0f}, {150.0f, 44.0f},
                   "ColorPickerCanvas.ClickButtonCancel", kButtonColor);
+    ui.EscapeCalls(object, "ColorPickerCanvas.ClickButtonCancel");
     ui.TextButton(card.transform(), "buttonOk", "OK", {82.0f, -114.0f}, {150.0f, 44.0f},
                   "ColorPickerCanvas.ClickButtonOk", kAccent);
     object.SetActive(false);

@@ -97,8 +97,10 @@ Dialog& BuildMessageDialog(const UiKit& ui, const std::string& name, const char*
     dialog.title = CardTitle(card);
     float infoY = hideOperation ? 14.0f : -14.0f;
     dialog.info = &BodyText(ui, card, "Info", "", {0.0f, infoY}, {size.x - 48.0f, 130.0f}, 21);
-    if (hideOperation)
+    if (hideOperation) {
         ui.TextButton(card.transform(), hideLabel, hideLabel, {0.0f, -100.0f}, {160.0f, 44.0f}, hideOperation, kAccent);
+        ui.EscapeCalls(object, hideOperation);
+    }
     object.SetActive(false);
     return dialog;
 }
@@ -123,6 +125,7 @@ SceneObject& BuildTutorialPanel(const UiKit& ui) {
     Engine::Text& shortcuts = BodyText(ui, card, "Shortcuts", keys, {220.0f, 10.0f}, {320.0f, 360.0f}, 15);
     shortcuts.alignment = Engine::TextAnchor::MiddleLeft;
     ui.TextButton(card.transform(), "OK", "OK", {0.0f, -200.0f}, {160.0f, 44.0f}, "MenuCanvas.CloseTutorial", kAccent);
+    ui.EscapeCalls(object, "MenuCanvas.CloseTutorial");
     object.SetActive(false);
     return object;
 }
@@ -131,6 +134,7 @@ Main::View::MenuCanvas& BuildMenu(const UiKit& ui, SceneObject& tutorialPanel) {
     SceneObject& object = ui.runtime.CreateObject("MenuCanvas");
     SceneObject& card = ModalCard(ui, object, {400.0f, 576.0f}, "Menu", kMenuOrder);
     auto& menu = object.AddComponent<Main::View::MenuCanvas>();
+    ui.EscapeCalls(object, "MenuCanvas.ClickButtonCancel");
     menu.tutorialPanel = &tutorialPanel;
     struct Entry {
         const char* name;
@@ -306,6 +310,7 @@ Engine::SceneObject& BuildStarPopUp(const UiKit& ui, Engine::Transform& canvasPa
     thanks.gameObject().SetActive(false);
     ui.TextButton(card.transform(), "NotNow", "Not now", {0.0f, -100.0f}, {160.0f, 40.0f}, "RatingManager.Close",
                   kButtonColor);
+    ui.EscapeCalls(popUp, "RatingManager.Close");
 
     auto& manager = popUp.AddComponent<RatingManager>();
     manager.BlankStarSprite = blank;

@@ -99,6 +99,10 @@ struct EditorParts {
 // DialogScreens.h).
 void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts);
 
+struct UiKit;
+// Keeps the main screen's marks true to the model (outer layer, undo and redo, paint colour).
+void BuildShownStates(const UiKit& ui, EditorParts& parts);
+
 // The editor's keyboard shortcuts, as the main screen binds them and the tutorial lists them.
 struct ShortcutInfo {
     Engine::KeyCode key;

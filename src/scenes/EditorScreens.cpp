@@ -189,6 +189,15 @@ SceneObject& BuildPopup(const UiKit& ui, const char* name, const char* title, co
                       button.primary ? kAccent : kButtonColor, button.argument);
         y -= 27.0f;
     }
+    // The last button (Cancel, Stay, OK) is the way out; Return presses the highlighted one.
+    if (buttons.size() > 0) ui.EscapeCalls(object, std::data(buttons)[buttons.size() - 1].operation);
+    for (const PopupButton& button : buttons) {
+        if (!button.primary) continue;
+        auto& keys = object.AddComponent<Main::View::KeyboardShortcuts>();
+        keys.bindings.push_back({Engine::KeyCode::Return, false, Main::View::KeyboardShortcuts::Shift::Either,
+                                 button.operation, button.argument, "Return"});
+        break;
+    }
     object.SetActive(false);
     return object;
 }
@@ -213,8 +222,8 @@ void BuildMainScreenPopups(const UiKit& ui, Main::View::MasterCanvas& screen) {
                     "Dorvane works offline; sharing, store pages\nand new promotions need a connection.",
                     {{"buttonInternetOk", "OK", "MasterCanvas.CloseInternetPopup", {}, true}});
     screen.exitPopup = &BuildPopup(ui, "exitPopup", "Leave Dorvane?", "Your design is saved as you go.",
-                                   {{"buttonExitYes", "Leave", "MasterCanvas.OnClickexitYes", {}, true},
-                                    {"buttonExitNo", "Stay", "MasterCanvas.CloseExitPopup"}},
+                                   {{"buttonExitYes", "Leave", "MasterCanvas.OnClickexitYes"},
+                                    {"buttonExitNo", "Stay", "MasterCanvas.CloseExitPopup", {}, true}},
                                    22);
 }
 
@@ -247,6 +256,7 @@ Main::View::BodyPartsViewer& BuildBodyPartsPanel(const UiKit& ui) {
     }
     ui.TextButton(card.transform(), "OK", "OK", {0.0f, -190.0f}, {160.0f, 44.0f}, "BodyPartsViewer.ClickButtonOk",
                   kAccent);
+    ui.EscapeCalls(object, "BodyPartsViewer.ClickButtonOk");
     object.SetActive(false);
     return panel;
 }
@@ -292,6 +302,7 @@ void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     BuildDialogScreens(ui, parts);
     RegisterDialogOperations(runtime, parts);
     BuildExportDialog(ui, parts);
+    BuildShownStates(ui, parts);
 
     Main::View::MasterCanvas& screen = *parts.masterCanvas;
     screen.tutorialPanel = parts.menuCanvas ? parts.menuCanvas->tutorialPanel : nullptr;

@@ -57,6 +57,7 @@ void BuildExportDialog(const UiKit& ui, EditorParts& parts) {
     ui.Label(gameGlyph.transform(), "Icon", Utf8(kGameGlyph), 22, true);
     ui.TextButton(card.transform(), "ButtonClose", "Close", {0.0f, -155.0f}, {160.0f, 42.0f},
                   "SaveCharacterCanvas.ClickCloseButton", kButtonColor);
+    ui.EscapeCalls(object, "SaveCharacterCanvas.ClickCloseButton");
     parts.saveCharacter = &dialog;
 }
 

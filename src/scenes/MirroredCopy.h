@@ -1,10 +1,16 @@
 #pragma once
 // Draws a mirror image of a model's tiles: the elytra's second wing. The copy shares every tile's
 // mesh, so painting a tile shows on both wings; the copy has no colliders and cannot be painted.
+// Overlays (the grid lines) are copied too and show while their originals show.
+
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
 
 namespace Engine {
+class SceneObject;
 class Transform;
 }
 
@@ -19,9 +25,12 @@ public:
 protected:
     // Runs after the source's body parts have built their tiles (it is created after them).
     void Start() override;
+    void LateUpdate() override;
 
 private:
-    void CopyChildren(const Engine::Transform& from, Engine::Transform& to);
+    std::vector<std::pair<Engine::WeakRef<Engine::SceneObject>, Engine::WeakRef<Engine::SceneObject>>> overlays;
+
+    void CopyChildren(Engine::Transform& from, Engine::Transform& to);
 };
 
 }  // namespace Scenes

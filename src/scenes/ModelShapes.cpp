@@ -44,39 +44,29 @@ std::vector<FaceFrame> Frames(const BoxNet& n) {
     };
 }
 
-// Thin dark lines on the tile borders, just outside the face.
+// One quad over the face, just outside it, with a uv unit per tile: the grid-lines shading draws
+// the tile borders on it, crisp at any angle and zoom. It reaches half a line past the face's
+// edges so that the outer borders are whole.
 std::shared_ptr<Engine::Mesh> GridMesh(int width, int height) {
-    constexpr float kHalfLine = 0.006f;
-    constexpr float kLift = -0.004f;
-    std::vector<glm::vec3> vertices;
-    std::vector<uint32_t> triangles;
-    auto addQuad = [&](glm::vec2 a, glm::vec2 b) {
-        auto base = uint32_t(vertices.size());
-        vertices.insert(vertices.end(), {{a.x, a.y, kLift}, {a.x, b.y, kLift}, {b.x, b.y, kLift}, {b.x, a.y, kLift}});
-        triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    };
+    constexpr float kLift = -0.002f;
+    constexpr float kMargin = 0.04f;  // tiles
     const float left = -0.5f * kPixel, bottom = -0.5f * kPixel;
-    const float right = left + kPixel * float(width), top = bottom + kPixel * float(height);
-    for (int k = 0; k <= width; ++k) {
-        float x = left + kPixel * float(k);
-        addQuad({x - kHalfLine, bottom}, {x + kHalfLine, top});
-    }
-    for (int k = 0; k <= height; ++k) {
-        float y = bottom + kPixel * float(k);
-        addQuad({left, y - kHalfLine}, {right, y + kHalfLine});
-    }
+    const float w = float(width), h = float(height);
+    const glm::vec2 uv0{-kMargin, -kMargin}, uv1{w + kMargin, h + kMargin};
+    auto at = [&](glm::vec2 uv) { return glm::vec3(left + kPixel * uv.x, bottom + kPixel * uv.y, kLift); };
     auto mesh = std::make_shared<Engine::Mesh>();
     mesh->name = "Grid";
-    (void)mesh->SetVertices(std::move(vertices));
-    (void)mesh->SetTriangles(std::move(triangles));
+    (void)mesh->SetVertices({at(uv0), at({uv0.x, uv1.y}), at(uv1), at({uv1.x, uv0.y})});
+    (void)mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    (void)mesh->SetUV({uv0, {uv0.x, uv1.y}, uv1, {uv1.x, uv0.y}});
     return mesh;
 }
 
 }  // namespace
 
 std::shared_ptr<Engine::Material> MakeGridMaterial() {
-    auto material = std::make_shared<Engine::Material>("grid", Engine::Material::Shading::Color);
-    material->color = Engine::Color(0.05f, 0.06f, 0.08f, 0.45f);
+    auto material = std::make_shared<Engine::Material>("grid", Engine::Material::Shading::GridLines);
+    material->color = Engine::Color(0.05f, 0.06f, 0.08f, 0.55f);
     return material;
 }
 

@@ -51,6 +51,7 @@ Engine::SceneObject& BuildForceUpdateScreen(const UiKit& ui, Engine::SceneObject
                   "KorvelSdkManager.HideForceUpdate", kButtonColor);
     ui.TextButton(card.transform(), "Update", "Update", {95.0f, -80.0f}, {160.0f, 44.0f},
                   "KorvelSdkManager.UpdateAppUrl", kAccent);
+    ui.EscapeCalls(object, "KorvelSdkManager.HideForceUpdate");
     object.SetActive(false);
     return object;
 }

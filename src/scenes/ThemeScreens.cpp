@@ -235,6 +235,7 @@ ThemePanel& BuildThemePanel(const UiKit& ui, ThemeManager& manager,
     }
     ui.TextButton(cardObject.transform(), "ThemeClose", "Close", {0.0f, -card.y * 0.5f + 50.0f}, {160.0f, 44.0f},
                   "ThemePanel.Close", kAccent);
+    ui.EscapeCalls(object, "ThemePanel.Close");
     object.SetActive(false);
     return panel;
 }

@@ -1,9 +1,11 @@
 #include "scenes/UiKit.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EscapeAction.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OperationBinding.h"
@@ -75,7 +77,7 @@ Engine::SceneObject& UiKit::TextButton(Engine::Transform& parent, const std::str
 
 Engine::SceneObject& UiKit::ModalPanel(Engine::SceneObject& canvasObject, glm::vec2 cardSize,
                                        const std::string& title) const {
-    Engine::Canvas::AddScaled(canvasObject, 10);
+    Engine::Canvas::AddScaled(canvasObject, 10).modal = true;
     Engine::SceneObject& shade = runtime.CreateObject("Shade", &canvasObject.transform());
     shade.AddComponent<Engine::RectTransform>().FillParent();
     shade.AddComponent<Engine::Image>().color = Engine::Color(0.0f, 0.0f, 0.0f, 0.45f);
@@ -86,6 +88,13 @@ Engine::SceneObject& UiKit::ModalPanel(Engine::SceneObject& canvasObject, glm::v
     Place(heading, {0.5f, 1.0f}, {0.0f, -34.0f}, {cardSize.x - 40.0f, 40.0f});
     Engine::UiKit::AddText(heading, title, 26);
     return card;
+}
+
+void UiKit::EscapeCalls(Engine::SceneObject& panel, const std::string& operation) const {
+    panel.AddComponent<Engine::EscapeAction>([&registry = operations, operation] {
+        if (auto called = registry.Call(operation, {}); !called)
+            Engine::Log::Error("Escape: {}: {}", operation, called.error().message);
+    });
 }
 
 }  // namespace Scenes

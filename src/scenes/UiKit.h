@@ -59,6 +59,8 @@ struct UiKit {
     // A full-screen canvas that blocks the model, with a centred card; returns the card.
     Engine::SceneObject& ModalPanel(Engine::SceneObject& canvasObject, glm::vec2 cardSize,
                                     const std::string& title) const;
+    // Escape (the back key) calls the operation while this panel is the top-most one up.
+    void EscapeCalls(Engine::SceneObject& panel, const std::string& operation) const;
 };
 
 inline const Engine::Color kButtonColor{0.22f, 0.25f, 0.31f, 0.96f};

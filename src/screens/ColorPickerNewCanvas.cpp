@@ -58,6 +58,20 @@ void ColorPickerNewCanvas::ApplyHexInput(const std::string& text) {
     SyncOutsideColor(*parsed);
 }
 
+void ColorPickerNewCanvas::PreviewHexInput(const std::string& text) {
+    const bool hashed = !text.empty() && text.front() == '#';
+    if (text.size() != (hashed ? 7u : 6u)) return;
+    auto parsed = Engine::ParseHtmlColor(hashed ? text : Hashed(text));
+    if (!parsed) return;
+    parsed->a = currentColor.a;
+    // The swatch and the picker follow; the text stays as typed until the edit ends.
+    if (colorImage) colorImage->color = *parsed;
+    if (colorPicker) {
+        colorPicker->color = *parsed;
+        colorPicker->UpdateUI();
+    }
+}
+
 void ColorPickerNewCanvas::ClickButtonOk() {
     if (auto* controller = ColorControllerOf(scene())) controller->ConfirmColorPicker();
 }

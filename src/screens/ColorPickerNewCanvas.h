@@ -41,6 +41,9 @@ public:
     // The hex field's text, "#RRGGBB" or "RRGGBB": taken with the current alpha; anything else
     // puts the current colour's text back.
     void ApplyHexInput(const std::string& text);
+    // Shows a colour typed in full (six digits, with or without "#") on the swatch and the picker
+    // at once; the paint colour changes when the edit ends.
+    void PreviewHexInput(const std::string& text);
     static std::string ColorToHex(Engine::Color color);
 
     void ClickButtonOk();

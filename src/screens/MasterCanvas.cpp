@@ -72,9 +72,11 @@ void MasterCanvas::Start() {
 // The back key held down asks whether to leave; while a file pick is open it belongs to the picker,
 // and a press that a dialog took (escapeTaken) does not ask while it is held.
 void MasterCanvas::Update() {
-    const Engine::Input& input = runtime().GetService<Engine::Input>();
-    if (input.GetKeyDown(Engine::KeyCode::Escape) && escapeTaken && escapeTaken()) escapeHeldForDialog = true;
-    if (!input.GetKey(Engine::KeyCode::Escape)) {
+    const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
+    bool pressed = input.GetKeyDown(Engine::KeyCode::Escape);
+    if (pressed && escapeTaken && escapeTaken()) escapeHeldForDialog = true;
+    // A tap shorter than a frame was held down too.
+    if (!input.GetKey(Engine::KeyCode::Escape) && !pressed) {
         escapeHeldForDialog = false;
         return;
     }

@@ -90,7 +90,11 @@ void SaveCharacterCanvas::ClickMCPEButton() {
     KorvelSdk::KorvelAd::Pass(runtime(), KorvelSdk::KorvelAd::Gate::Forced, [self](bool result) {
         if (self) self->CharacterSaveMCPE(result);
     });
-    CharacterSaveGallery(0);
+    // The immediate gallery copy: the 22x17 form cannot hold an elytra (24x22 at (22, 10)), so an
+    // elytra goes in its own form and the gallery file holds the design.
+    CapeController* capes = CapeController::Instance(runtime());
+    const bool elytra = capes && capes->currentcap && capes->currentcap->CurrentResolution == CapeResolution::Elytra6432;
+    CharacterSaveGallery(elytra ? static_cast<int>(CapeResolution::Elytra6432) : 0);
 }
 
 void SaveCharacterCanvas::CharacterSaveMCPE(bool) {

@@ -17,7 +17,7 @@ void ToastManager::Awake() {
 }
 
 void ToastManager::Update() {
-    if (runtime().GetService<Engine::Input>().GetKeyDown(Engine::KeyCode::T)) ShowNoInternetToast();
+    if (runtime().GetService<Engine::Input>().world().GetKeyDown(Engine::KeyCode::T)) ShowNoInternetToast();
 }
 
 void ToastManager::ShowTost(const std::string& data) {

@@ -9,6 +9,7 @@
 
 #include "EditorFixture.h"
 #include "core/RootView.h"
+#include "engine/platform/TextureRequest.h"
 #include "engine/sandbox/AdSandbox.h"
 #include "engine/ui/Text.h"
 #include "promo/ads/KorvelAd.h"
@@ -111,6 +112,36 @@ TEST_F(ExportDialogTest, TheGameExportCopiesToTheGalleryAtOnceAndWritesTheGameFi
     editor.RunFor(0.5f);
     EXPECT_TRUE(fs::exists(editor.gallery.Path() / "Quillet2217" / "Skin2.png"));
     EXPECT_TRUE(fs::exists(game / "custom.png"));
+}
+
+// The immediate gallery copy of an elytra's game export is in the elytra form: the painted tiles
+// are in the file (a 22x17 copy of a 24x22 design came out fully transparent).
+TEST_F(ExportDialogTest, TheGameExportOfAnElytraCopiesTheDesignToTheGallery) {
+    editor.Call("Cape.NewSetup", 3);
+    editor.Step(2);
+    editor.Call("ColorController.SetColor", std::string("FFAA00"));
+    editor.Call("MasterCanvas.ClickButtonPencil");
+    editor.Stroke("elytra.back", {{0, 0}, {3, 5}});
+    Open();
+    editor.Call("SaveCharacterCanvas.ClickMCPEButton");
+    editor.RunFor(0.5f);
+    EXPECT_FALSE(fs::exists(editor.gallery.Path() / "Quillet2217" / "Skin1.png"));
+    const fs::path file = editor.gallery.Path() / "Quillet512256" / "Skin1.png";
+    ASSERT_TRUE(fs::exists(file));
+    auto saved = Engine::TextureRequest::Load("file://" + file.string());
+    ASSERT_TRUE(saved.ok());
+    const Engine::Texture& picture = **saved;
+    const Engine::Texture& skin = *editor.cape().skin;
+    EXPECT_EQ(picture.width(), 64);
+    EXPECT_EQ(picture.height(), 32);
+    int painted = 0;
+    for (int x = 0; x < skin.width(); ++x) {
+        for (int y = 0; y < skin.height(); ++y) {
+            ASSERT_EQ(picture.GetPixel32(22 + x, 10 + y), skin.GetPixel32(x, y)) << x << ", " << y;
+            if (skin.GetPixel32(x, y) == Engine::Color32{0xFF, 0xAA, 0x00, 0xFF}) ++painted;
+        }
+    }
+    EXPECT_GT(painted, 0) << "the stroke is in the design";
 }
 
 }  // namespace
