@@ -118,7 +118,7 @@ NewCharacterCanvas& BuildNewSkinScreen(const UiKit& ui) {
     }
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {0.0f, -180.0f}, {160.0f, 44.0f},
                   "NewCharacterCanvas.ClickButtonCancel", kButtonColor);
-    AddKeys(object, {{Engine::KeyCode::Escape, false, Shift::Either, "NewCharacterCanvas.ClickButtonCancel", {}, "Esc"}});
+    ui.EscapeCalls(object, "NewCharacterCanvas.ClickButtonCancel");
     object.SetActive(false);
     return screen;
 }
@@ -224,8 +224,8 @@ CatalogCanvas& BuildCatalogue(const UiKit& ui) {
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {390.0f, kNavY}, {150.0f, 44.0f},
                   "CatalogCanvas.ButtonCancelClicked", kButtonColor);
     AddKeys(object, {{Engine::KeyCode::LeftArrow, false, Shift::Either, "CatalogCanvas.PreviousPage", {}, "Left"},
-                     {Engine::KeyCode::RightArrow, false, Shift::Either, "CatalogCanvas.NextPage", {}, "Right"},
-                     {Engine::KeyCode::Escape, false, Shift::Either, "CatalogCanvas.ButtonCancelClicked", {}, "Esc"}});
+                     {Engine::KeyCode::RightArrow, false, Shift::Either, "CatalogCanvas.NextPage", {}, "Right"}});
+    ui.EscapeCalls(object, "CatalogCanvas.ButtonCancelClicked");
     object.SetActive(false);
     return catalogue;
 }
