@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the bundled promotion configuration under assets/promo/: config.json (the offline
 defaults used before the first fetch, and the file fetched when no configuration address is
-set), the promoted apps' short videos (videos/*.mp4) and their icons (icons/*.jpg).
+set), the promoted apps' trailers (videos/*.mp4: 640x360, 30 frames a second, 8 seconds, with a
+short tune) and their icons (icons/*.jpg), and the two sound icons of the backup interstitial.
 
     tools/make_promo.py
 
@@ -172,6 +173,18 @@ def make_icon(path, background, accent, letter):
            *BITEXACT, path)
 
 
+ICONS = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
+
+
+def make_sound_icon(path, glyph):
+    """The backup interstitial's mute button: a white speaker glyph on transparency."""
+    ffmpeg(
+        "-f", "lavfi", "-i", "color=c=black@0.0:size=64x64,format=rgba",
+        "-vf", f"drawtext=fontfile={ICONS}:text='{glyph}':fontsize=48:fontcolor=white:x=(w-text_w)/2:y=(h-text_h)/2",
+        "-frames:v", "1", *BITEXACT, path,
+    )
+
+
 def config():
     data = []
     for app in APPS:
@@ -233,6 +246,8 @@ def main():
             make_video(os.path.join(PROMO, "videos", file + ".mp4"), {**video, "appname": app["appname"]})
         stem, background, accent = app["icon"]
         make_icon(os.path.join(PROMO, "icons", stem + ".jpg"), background, accent, app["letter"])
+    make_sound_icon(os.path.join(PROMO, "icons", "sound_on.png"), "\uf028")
+    make_sound_icon(os.path.join(PROMO, "icons", "sound_off.png"), "\uf026")
     with open(os.path.join(PROMO, "config.json"), "w", encoding="utf-8") as out:
         json.dump(config(), out, indent=2)
         out.write("\n")

@@ -82,10 +82,10 @@ void VideoPlayer::Play() {
             break;
         case State::Preparing: playRequested = true; break;
         case State::Prepared:
-        case State::Paused:
             current = State::Playing;
-            justStarted = true;
+            justStarted = true;  // the first frame shows at time 0
             break;
+        case State::Paused: current = State::Playing; break;
         case State::Ended:
             if (stream) stream->Rewind();
             clock = 0.0;

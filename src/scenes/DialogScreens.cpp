@@ -128,7 +128,7 @@ SceneObject& BuildTutorialPanel(const UiKit& ui) {
 
 Main::View::MenuCanvas& BuildMenu(const UiKit& ui, SceneObject& tutorialPanel) {
     SceneObject& object = ui.runtime.CreateObject("MenuCanvas");
-    SceneObject& card = ModalCard(ui, object, {400.0f, 520.0f}, "Menu", kMenuOrder);
+    SceneObject& card = ModalCard(ui, object, {400.0f, 580.0f}, "Menu", kMenuOrder);
     auto& menu = object.AddComponent<Main::View::MenuCanvas>();
     menu.tutorialPanel = &tutorialPanel;
     struct Entry {
@@ -143,11 +143,12 @@ Main::View::MenuCanvas& BuildMenu(const UiKit& ui, SceneObject& tutorialPanel) {
         {"HowToUse", "How to use", "MenuCanvas.ClickButtonHowToUse"},
         {"Tutorial", "Tutorial", "MenuCanvas.ClickButtonTutorial"},
         {"Share", "Share", "MenuCanvas.ClickButtonShare"},
+        {"MoreGames", "More games", "KvBannerCollection.ShowMoreApps"},
         {"Cancel", "Cancel", "MenuCanvas.ClickButtonCancel"},
     };
     for (size_t n = 0; n < std::size(entries); ++n) {
         bool cancel = n + 1 == std::size(entries);
-        ui.TextButton(card.transform(), entries[n].name, entries[n].label, {0.0f, 160.0f - 56.0f * float(n)},
+        ui.TextButton(card.transform(), entries[n].name, entries[n].label, {0.0f, 190.0f - 56.0f * float(n)},
                       {300.0f, 44.0f}, entries[n].operation, cancel ? kAccent : kButtonColor);
     }
     object.SetActive(false);

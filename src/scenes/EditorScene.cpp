@@ -1,3 +1,4 @@
+#include "scenes/CrossPromoScreens.h"
 #include "scenes/EditorScene.h"
 
 #include <string>
@@ -272,6 +273,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     AddObjectWith<AutoSaveController>(runtime, "AutoSave", &controllers);
 
     BuildEditorScreens(runtime, parts);
+    BuildCrossPromoScreens(runtime);
 
     Main::View::RootView& view = *parts.view;
     view.camera = &camera.transform();

@@ -107,6 +107,10 @@ std::shared_ptr<Engine::Texture> KvBannerCollection::GetTexture(const std::strin
 }
 
 void KvBannerCollection::ShowMoreApps() {
+    // The icons are cached after the configuration has arrived: a screen still without tiles
+    // looks at the cache again.
+    const KorvelSdkManager* manager = KorvelSdkManager::Instance(runtime());
+    if (!isDataLaoded && manager && manager->isCrossPromoDataArrived) BannerColectionDataAarrived();
     if (isDataLaoded && AllGamesScreenObject) AllGamesScreenObject->SetActive(true);
 }
 

@@ -159,6 +159,7 @@ void KvCrosspromo::LoadVideo() {
     if (_gameName) _gameName->text = app.appname;
     if (_container) _container->SetActive(true);
     if (KvParent) KvParent->SetActive(true);
+    CancelInvoke("LookForVideo");
     _videoPlayer->Prepare();
     videoSetUp = true;
     if (isAppOpen) StartTask(ShowCloseButtonLater());
@@ -182,6 +183,7 @@ void KvCrosspromo::OnVideoPrepared(Engine::VideoPlayer& source) {
     source.Play();
     if (_videoContent) {
         _videoContent->sprite = Engine::Sprite::Whole(_renderTexture);
+        _videoContent->color = Engine::Color::White();
         _videoContent->gameObject().SetActive(true);
     }
 }
@@ -231,8 +233,20 @@ void KvCrosspromo::OnClickEvent() {
 void KvCrosspromo::NothingToShow() {
     if (isAppOpen) {
         RemoveHouse(true);
-    } else if (KvParent) {
-        KvParent->SetActive(false);
+        return;
+    }
+    if (KvParent) KvParent->SetActive(false);
+    // The videos are cached after the configuration has arrived: look again now and then, so the
+    // box comes up on the first run too.
+    if (!IsInvoking("LookForVideo")) {
+        InvokeRepeating("LookForVideo", recheckSeconds, recheckSeconds, [this] {
+            const KorvelSdkManager* manager = KorvelSdkManager::Instance(runtime());
+            if (KvParent && KvParent->activeSelf()) {
+                CancelInvoke("LookForVideo");
+            } else if (manager && manager->isCrossPromoDataArrived && isActiveAndEnabled()) {
+                LoadCrossPromo();
+            }
+        });
     }
 }
 

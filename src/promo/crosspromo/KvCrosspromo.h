@@ -56,6 +56,8 @@ public:
     // House mode: how long it waits for the configuration before it gives up, removes itself and
     // ends the ad flow, so that a failed fetch cannot leave a screen without a close button.
     float dataWaitSeconds = 5.0f;
+    // Box mode: how often a hidden box looks again for a cached video.
+    float recheckSeconds = 2.0f;
     // The draws; seed it for a repeatable order.
     std::mt19937 randomEngine{std::random_device{}()};
 

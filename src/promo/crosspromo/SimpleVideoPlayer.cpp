@@ -21,7 +21,10 @@ void SimpleVideoPlayer::Awake() {
     videoPlayer->playOnPrepare = true;
     if (image) image->sprite = Engine::Sprite::Whole(renderTexture);
     preparedId = videoPlayer->prepareCompleted.Add([this](Engine::VideoPlayer& player) {
-        if (image) image->sprite = Engine::Sprite::Whole(renderTexture);
+        if (image) {
+            image->sprite = Engine::Sprite::Whole(renderTexture);
+            image->color = Engine::Color::White();
+        }
         videoPrepared.Raise(player);
     });
     endId = videoPlayer->loopPointReached.Add([this](Engine::VideoPlayer&) { videoCompleted.Raise(); });
