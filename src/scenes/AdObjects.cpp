@@ -115,7 +115,7 @@ KorvelAd& BuildAdLayer(Engine::Runtime& runtime, const AdOptions& options) {
     ads.random = options.random;
     ads.adLoader = &BuildAdLoader(ui);
     ads.bannerImage = &BuildBannerBackdrop(ui);
-    ads.KvIntrestitialTemplate = BuildHouseInterstitial;
+    ads.KvIntrestitialTemplate = HouseInterstitialTemplate;
     RegisterAdOperations(runtime, ads);
     return ads;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiKit.h"
+#include "promo/config/KorvelSdkManager.h"
 #include "promo/config/KvBannerDetails.h"
 #include "promo/crosspromo/KvBannerCollection.h"
 #include "promo/crosspromo/KvCrosspromo.h"
@@ -99,6 +100,17 @@ KorvelSdk::KvBannerDetails& BuildTile(Engine::Runtime& runtime, Engine::Transfor
 }
 
 }  // namespace
+
+SceneObject* HouseInterstitialTemplate(Engine::Runtime& runtime) {
+    const KorvelSdk::KorvelSdkManager* manager = KorvelSdk::KorvelSdkManager::Instance(runtime);
+    if (!manager || !manager->isCrossPromoDataArrived) return nullptr;
+    for (const KorvelSdk::KvCrossPromoAsset& app : manager->crossPromoAssetsRoot.data) {
+        for (const KorvelSdk::URLClass& video : app.appvideourl) {
+            if (video.isDownloaded) return BuildHouseInterstitial(runtime);
+        }
+    }
+    return nullptr;
+}
 
 SceneObject* BuildHouseInterstitial(Engine::Runtime& runtime) {
     Engine::Runtime::Batch batch(runtime);

@@ -20,7 +20,11 @@ class KvCrosspromo;
 
 namespace Scenes {
 
-// The house interstitial: a full-screen KvCrosspromo in house mode; returns its root.
+// The orchestrator's house interstitial template: the house interstitial when a promotion video
+// is cached, otherwise nothing (so the ad flow ends at once instead of covering the editor with
+// an empty screen until the configuration comes).
+Engine::SceneObject* HouseInterstitialTemplate(Engine::Runtime& runtime);
+// The house interstitial itself: a full-screen KvCrosspromo in house mode; returns its root.
 Engine::SceneObject* BuildHouseInterstitial(Engine::Runtime& runtime);
 
 // The promotion box, the all-games screen, the backup interstitial (unless one lives) and the
