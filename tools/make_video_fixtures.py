@@ -8,6 +8,9 @@
     video_text.mp4       a text file with a video's name
     video_empty.mp4      no bytes at all
 
+and the first three again as the seeds of the video decoder's fuzz target
+(tests/fuzz/seeds/VideoDecodeFuzz/).
+
     tools/make_video_fixtures.py
 
 Needs ffmpeg with libx264 on the PATH. The noise comes from a fixed seed, so reruns write the same
@@ -16,10 +19,12 @@ bytes.
 
 import os
 import random
+import shutil
 import subprocess
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "tests", "data")
+SEEDS = os.path.join(ROOT, "tests", "fuzz", "seeds", "VideoDecodeFuzz")
 BITEXACT = ["-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1"]
 
 
@@ -46,6 +51,9 @@ def main():
     with open(os.path.join(DATA, "video_text.mp4"), "w") as f:
         f.write("This is not a video.\n")
     open(os.path.join(DATA, "video_empty.mp4"), "wb").close()
+    os.makedirs(SEEDS, exist_ok=True)
+    for name in ("video_3s.mp4", "video_truncated.mp4", "video_garbage.mp4"):
+        shutil.copyfile(os.path.join(DATA, name), os.path.join(SEEDS, name))
 
 
 if __name__ == "__main__":
