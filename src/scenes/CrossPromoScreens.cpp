@@ -16,6 +16,7 @@
 #include "promo/config/KorvelSdkManager.h"
 #include "promo/config/KvBannerDetails.h"
 #include "promo/crosspromo/KvBannerCollection.h"
+#include "promo/crosspromo/KvBringtoFront.h"
 #include "promo/crosspromo/KvCrosspromo.h"
 #include "scenes/UiKit.h"
 
@@ -144,6 +145,7 @@ SceneObject* BuildHouseInterstitial(Engine::Runtime& runtime) {
     Kit::Pin(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {150.0f, 48.0f});
     Kit::AddButton(close, Engine::Color(0.16f, 0.18f, 0.22f, 1.0f));
     Kit::Label(runtime, close.transform(), "Label", "Close \xC3\x97", 22);
+    close.AddComponent<KorvelSdk::CrossPromo::KvBringtoFront>();
     promo.Closebtn = &close;
     close.SetActive(false);
     return &root;

@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "promo/config/KvBannerDetails.h"
 #include "promo/crosspromo/KvBannerCollection.h"
+#include "promo/crosspromo/KvBringtoFront.h"
+#include "promo/crosspromo/KvRotate.h"
 #include "promo/crosspromo/KvCrosspromo.h"
 #include "promo/events/KvEventManager.h"
 #include "scenes/CrossPromoScreens.h"
@@ -254,6 +256,38 @@ TEST_F(CrossPromoTest, ShowMoreAppsBeforeAnyTileDoesNothing) {
     EXPECT_FALSE(Shown(collection.AllGamesScreenObject));
     EXPECT_TRUE(collection.tiles().empty());
     EXPECT_FALSE(collection.isDataLaoded);
+}
+
+TEST_F(CrossPromoTest, TheBoxLeavesADamagedVideoForAnotherOne) {
+    Promote(2, {0, 1});
+    std::filesystem::copy_file(Fixture("video_garbage.mp4"), data.Path() / "App0_trailer.mp4",
+                               std::filesystem::copy_options::overwrite_existing);
+    KvCrosspromo& box = Scenes::BuildPromotionBox(runtime);
+    box.randomEngine.seed(5);
+    Arrive();
+    RunFor(4.5);  // past the end of the good video: the box keeps to it
+    EXPECT_TRUE(Shown(box.KvParent));
+    EXPECT_EQ(box._videoPlayer->url, (data.Path() / "App1_trailer.mp4").string());
+    EXPECT_EQ(box._videoPlayer->state(), Engine::VideoPlayer::State::Playing);
+    for (const std::string& file : box.failedFiles()) EXPECT_EQ(file, (data.Path() / "App0_trailer.mp4").string());
+}
+
+TEST_F(CrossPromoTest, TheUtilitiesSpinAndBringToFront) {
+    Engine::SceneObject& parent = runtime.CreateObject("Parent");
+    Engine::SceneObject& first = runtime.CreateObject("First", &parent.transform());
+    runtime.CreateObject("Second", &parent.transform());
+    auto& front = first.AddComponent<KorvelSdk::CrossPromo::KvBringtoFront>();
+    EXPECT_EQ(parent.transform().GetChild(1), &first.transform()) << "enabled: in front";
+    runtime.CreateObject("Third", &parent.transform());
+    front.SetEnabled(false);
+    front.SetEnabled(true);
+    EXPECT_EQ(parent.transform().GetChild(2), &first.transform());
+
+    auto& spin = runtime.CreateObject("Spinner").AddComponent<KorvelSdk::CrossPromo::KvRotate>();
+    spin.SetPerSecond({0.0f, 0.0f, 90.0f});
+    EXPECT_EQ(spin.Space(), KorvelSdk::CrossPromo::KvRotate::RotationSpace::Self);
+    RunFor(0.5);
+    EXPECT_NEAR(spin.transform().localEulerAngles().z, 45.0f, 0.5f);
 }
 
 }  // namespace

@@ -109,7 +109,24 @@ int32_t KvCrosspromo::GiveMeCrossPromoVideoIndex() {
     }
     Engine::Log::Info("GiveMeCrossPromoVideoIndex ======= {}", data.size());
     if (data.empty()) return -1;
-    CurrentVideoIndex = data.size() >= 2 ? data[size_t(Draw(randomEngine, data.size()))] : data.front();
+    // Apps whose every cached video failed to play are left out while others remain.
+    std::vector<int32_t> candidates;
+    for (int32_t app : data) {
+        if (size_t(app) >= apps.size() || failed.empty()) {
+            candidates.push_back(app);
+            continue;
+        }
+        const auto& videos = apps[size_t(app)].appvideourl;
+        for (size_t i = 0; i < videos.size(); ++i) {
+            if (videos[i].isDownloaded && !failed.contains(CachePathOf(apps[size_t(app)], i))) {
+                candidates.push_back(app);
+                break;
+            }
+        }
+    }
+    if (candidates.empty()) candidates = data;
+    CurrentVideoIndex =
+        candidates.size() >= 2 ? candidates[size_t(Draw(randomEngine, candidates.size()))] : candidates.front();
     return CurrentVideoIndex;
 }
 
@@ -118,7 +135,9 @@ int32_t KvCrosspromo::GiveMeCrossPromoVideoURLIndex() {
     std::vector<int32_t> cached;
     const auto& videos = _currentCrossPromoAsset->appvideourl;
     for (size_t i = 0; i < videos.size(); ++i) {
-        if (videos[i].isDownloaded) cached.push_back(int32_t(i));
+        if (videos[i].isDownloaded && !failed.contains(CachePathOf(*_currentCrossPromoAsset, i))) {
+            cached.push_back(int32_t(i));
+        }
     }
     // An app without a cached video has nothing to draw from.
     if (cached.empty()) return -1;
@@ -146,14 +165,11 @@ void KvCrosspromo::LoadVideo() {
         return;
     }
     const KvCrossPromoAsset& app = *_currentCrossPromoAsset;
-    const std::string name = app.appname + app.appvideourl[size_t(entry)].name + ".mp4";
-    auto path = CacheFilePath(runtime().GetService<Engine::Platform>().persistentDataPath(), name);
-    if (!path) {
-        Engine::Log::Error("refused cache file name: {} ({})", name, path.error().message);
+    currentPath = CachePathOf(app, size_t(entry));
+    if (currentPath.empty()) {
         NothingToShow();
         return;
     }
-    currentPath = path->string();
     Engine::Log::Info("Load video{}", currentPath);
     _videoPlayer->url = currentPath;
     if (_gameName) _gameName->text = app.appname;
@@ -163,6 +179,16 @@ void KvCrosspromo::LoadVideo() {
     _videoPlayer->Prepare();
     videoSetUp = true;
     if (isAppOpen) StartTask(ShowCloseButtonLater());
+}
+
+std::string KvCrosspromo::CachePathOf(const KvCrossPromoAsset& app, size_t entry) const {
+    const std::string name = app.appname + app.appvideourl[entry].name + ".mp4";
+    auto path = CacheFilePath(runtime().GetService<Engine::Platform>().persistentDataPath(), name);
+    if (!path) {
+        Engine::Log::Error("refused cache file name: {} ({})", name, path.error().message);
+        return {};
+    }
+    return path->string();
 }
 
 Engine::Task<> KvCrosspromo::ShowCloseButtonLater() {
@@ -195,6 +221,10 @@ void KvCrosspromo::EndReached(Engine::VideoPlayer&) {
 void KvCrosspromo::OnErrorReceived(Engine::VideoPlayer&, const std::string& message) {
     StartTask(PlayNextVideo());
     Engine::Log::Error("Error recieved {}", message);
+    // A damaged cache file would fail the same way again: the box moves on to another video
+    // instead of showing a black frame until the end of the run.
+    failed.insert(currentPath);
+    if (!isAppOpen) LoadCrossPromo();
 }
 
 Engine::Task<> KvCrosspromo::PlayNextVideo() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     void CleanTexture();
     void OnClickEvent();
 
+    // Cache files that failed to play this run; they are not drawn again.
+    const std::set<std::string>& failedFiles() const { return failed; }
+
     // The cache file of the current video, empty before one is set up.
     const std::string& videoPath() const { return currentPath; }
 
@@ -98,7 +102,11 @@ private:
     int dataHandler = 0;
     bool videoSetUp = false;
     bool removed = false;
+    // The cache file of entry `entry` of the app; empty when its name is refused.
+    std::string CachePathOf(const KvCrossPromoAsset& app, size_t entry) const;
+
     std::string currentPath;
+    std::set<std::string> failed;
 };
 
 }  // namespace KorvelSdk::CrossPromo
