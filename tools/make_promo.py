@@ -99,7 +99,7 @@ WIDTH, HEIGHT, RATE, LENGTH = 640, 360, 30, 8
 BACKDROPS = {
     "life": "life=s=160x90:r={rate}:seed=7:ratio=0.12:mold=8:life_color={a}:death_color={b}:mold_color={b},scale=640:360:flags=neighbor",
     "cellauto": "cellauto=s=160x90:r={rate}:rule=110:seed=11:random_fill_ratio=0.3,scale=640:360:flags=neighbor,colorkey=black:0.1,format=rgba[c];color=c={b}:s=640x360:r={rate}[bg];[bg][c]overlay,colorchannelmixer=rr=1",
-    "gradients": "gradients=s=640x360:r={rate}:c0={a}:c1={b}:c2=0x101820:n=3:speed=0.03",
+    "gradients": "gradients=s=640x360:r={rate}:seed=3:c0={a}:c1={b}:c2=0x101820:n=3:speed=0.03",
     "mandelbrot": "mandelbrot=s=320x180:r={rate}:end_scale=0.02:end_pts=600,scale=640:360,hue=h={hue}",
 }
 
