@@ -96,7 +96,7 @@ void KvBackUpIntrestitial::StartVideo() {
     if (closeButton) closeButton->gameObject().SetActive(false);
     if (timerText) timerText->text.clear();
     if (!_info.videoClip.empty()) {
-        videoPlayer->PlayVideoClip(_info.videoClip);
+        videoPlayer->PlayVideo(VideoClip{_info.videoClip});
     } else {
         videoPlayer->PlayVideo(_info.videoUrl);
     }

@@ -55,11 +55,11 @@ void SimpleVideoPlayer::PlayVideo(const std::string& path) {
     videoPlayer->Prepare();
 }
 
-void SimpleVideoPlayer::PlayVideoClip(const std::string& clip) {
+void SimpleVideoPlayer::PlayVideo(const VideoClip& clip) {
     if (!videoPlayer) return;
-    auto resolved = runtime().GetService<Engine::Platform>().resources().ResolvePath(clip);
+    auto resolved = runtime().GetService<Engine::Platform>().resources().ResolvePath(clip.resource);
     if (!resolved) {
-        Engine::Log::Error("no bundled video {}: {}", clip, resolved.error().message);
+        Engine::Log::Error("no bundled video {}: {}", clip.resource, resolved.error().message);
         return;
     }
     PlayVideo(resolved->string());

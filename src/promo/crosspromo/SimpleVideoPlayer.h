@@ -18,6 +18,11 @@ class VideoPlayer;
 
 namespace KorvelSdk::CrossPromo {
 
+// A video bundled with the app, by resource name ("promo/videos/pixelfarm.mp4").
+struct VideoClip {
+    std::string resource;
+};
+
 class SimpleVideoPlayer : public Engine::Component {
 public:
     Engine::VideoPlayer* videoPlayer = nullptr;       // authored
@@ -34,8 +39,8 @@ public:
 
     // The player's source becomes the address `path`, then it prepares; it plays once prepared.
     void PlayVideo(const std::string& path);
-    // The same for a bundled video (a resource name such as "promo/videos/pixelfarm.mp4").
-    void PlayVideoClip(const std::string& clip);
+    // The same for a bundled video.
+    void PlayVideo(const VideoClip& clip);
     void SetVideoClickedCallback(std::function<void()> onClicked) { clickCallback = std::move(onClicked); }
     // Sound on becomes off and off becomes on.
     void ToggleSound();
