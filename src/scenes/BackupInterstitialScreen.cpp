@@ -133,6 +133,8 @@ KvBackUpIntrestitial& BuildBackupInterstitial(Engine::Runtime& runtime) {
     backup.muteImage = &Kit::AddImage(muteIcon, Engine::Color::White(), false, backup.soundOnIcon);
 
     root.SetActive(false);
+    // It survives scene changes from the start, not only once it has been shown.
+    runtime.DontDestroyOnLoad(root);
     RegisterBackupOperations(runtime, backup);
     return backup;
 }
