@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Tooltip.h"
 #include "engine/ui/UiKit.h"
 #include "promo/config/KorvelSdkManager.h"
 #include "promo/config/KvBannerDetails.h"
@@ -136,6 +137,7 @@ SceneObject* BuildHouseInterstitial(Engine::Runtime& runtime) {
     AdTag(runtime, container, {34.0f, -40.0f}, {44.0f, 26.0f}, 16);
     promo._gameName = &Caption(runtime, container, "GameName", "", 28, {0.0f, 0.0f}, {24.0f, 28.0f},
                                {560.0f, 52.0f}, Engine::TextAnchor::MiddleLeft);
+    promo._containerButton->gameObject().AddComponent<Engine::Tooltip>("Open the game's store page");
     promo._playButton = &PlainButton(runtime, container, "PlayButton", "Install", {1.0f, 0.0f}, {-20.0f, 28.0f},
                                      {200.0f, 52.0f}, kAccent, 22);
     promo._container = &container;
@@ -170,6 +172,7 @@ KvCrosspromo& BuildPromotionBox(Engine::Runtime& runtime) {
     Kit::AddImage(screen, kVideoBack, false);
     VideoView(runtime, box, promo, {0.5f, 1.0f}, {0.0f, -6.0f}, {200.0f, 113.0f});
     promo._videoPlayer->isLooping = false;
+    promo._videoContent->gameObject().AddComponent<Engine::Tooltip>("Another game by our makers: click for its store page");
     AdTag(runtime, box, {20.0f, -16.0f}, {30.0f, 18.0f}, 12);
     SceneObject& strip = Kit::Child(runtime, box.transform(), "GameNameStrip");
     Kit::Pin(strip, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 19.0f}, {200.0f, 30.0f});
