@@ -77,9 +77,10 @@ void VideoView(Engine::Runtime& runtime, SceneObject& parent, KvCrosspromo& prom
 }
 
 // A small "Ad" tag, as promotions are marked.
-void AdTag(Engine::Runtime& runtime, SceneObject& parent, glm::vec2 position, glm::vec2 size, int fontSize) {
+void AdTag(Engine::Runtime& runtime, SceneObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+           int fontSize) {
     SceneObject& tag = Kit::Child(runtime, parent.transform(), "AdTag");
-    Kit::Pin(tag, {0.0f, 1.0f}, {0.0f, 1.0f}, position, size);
+    Kit::Pin(tag, anchor, {0.5f, 0.5f}, position, size);
     Kit::AddImage(tag, kTagColor, false);
     Kit::Label(runtime, tag.transform(), "Label", "Ad", fontSize, Engine::Color(0.1f, 0.1f, 0.1f, 1.0f));
 }
@@ -134,7 +135,7 @@ SceneObject* BuildHouseInterstitial(Engine::Runtime& runtime) {
     Kit::AddImage(screen, kVideoBack, false);
     VideoView(runtime, container, promo, {0.5f, 1.0f}, {0.0f, -20.0f}, {900.0f, 506.0f});
     promo._videoPlayer->isLooping = true;
-    AdTag(runtime, container, {34.0f, -40.0f}, {44.0f, 26.0f}, 16);
+    AdTag(runtime, container, {0.0f, 1.0f}, {56.0f, -53.0f}, {44.0f, 26.0f}, 16);
     promo._gameName = &Caption(runtime, container, "GameName", "", 28, {0.0f, 0.0f}, {24.0f, 28.0f},
                                {560.0f, 52.0f}, Engine::TextAnchor::MiddleLeft);
     promo._containerButton->gameObject().AddComponent<Engine::Tooltip>("Open the game's store page");
@@ -173,11 +174,12 @@ KvCrosspromo& BuildPromotionBox(Engine::Runtime& runtime) {
     VideoView(runtime, box, promo, {0.5f, 1.0f}, {0.0f, -6.0f}, {200.0f, 113.0f});
     promo._videoPlayer->isLooping = false;
     promo._videoContent->gameObject().AddComponent<Engine::Tooltip>("Another game by our makers: click for its store page");
-    AdTag(runtime, box, {20.0f, -16.0f}, {30.0f, 18.0f}, 12);
     SceneObject& strip = Kit::Child(runtime, box.transform(), "GameNameStrip");
     Kit::Pin(strip, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 19.0f}, {200.0f, 30.0f});
     promo._playButton = &Kit::AddButton(strip, Engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     promo._gameName = &Caption(runtime, strip, "GameName", "", 15, {0.5f, 0.5f}, {0.0f, 0.0f}, {196.0f, 28.0f});
+    // Beside the name, clear of the picture.
+    AdTag(runtime, box, {1.0f, 0.0f}, {-22.0f, 19.0f}, {28.0f, 18.0f}, 12);
     promo._container = &box;
     promo.KvParent = &box;
     return promo;
