@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/services/VideoPlayback.h"
 #include "engine/services/Audio.h"
 #include "engine/platform/Connectivity.h"
 #include "engine/platform/Permissions.h"
@@ -114,6 +115,8 @@ int App::Loop(Engine::Backend& backend) {
     Engine::Runtime runtime;
     runtime.GetService<Engine::FontLibrary>().SetResources(config.resources);
     if (!backend.headless()) StartSound(runtime);
+    // A headless run steps a fixed clock: videos wait for their decoder so each run shows the same frames.
+    if (backend.headless()) runtime.GetService<Engine::VideoPlayback>().frameWaitSeconds = 0.5;
     backend.Attach(runtime);
     // Until the first PumpEvents the screen has the size the window will have.
     runtime.screen().width = commandLine.size.width;

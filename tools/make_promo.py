@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the bundled promotion configuration under assets/promo/: config.json (the offline
 defaults used before the first fetch, and the file fetched when no configuration address is
-set), the promoted apps' short videos (videos/*.mp4) and their icons (icons/*.jpg).
+set), the promoted apps' trailers (videos/*.mp4: 640x360, 30 frames a second, 8 seconds, with a
+short tune) and their icons (icons/*.jpg), and the two sound icons of the backup interstitial.
 
     tools/make_promo.py
 
@@ -30,8 +31,15 @@ APPS = [
         "package": "com.quillet.pixelfarm",
         "ios": "6400000101",
         "icon": ("pixelfarm", "0x4caf50", "0xffeb3b"),
-        "videos": [("pixelfarm", "_trailer", "Pixel Farm"), ("pixelfarm_harvest", "_harvest", "Harvest!")],
-        "hue": 90,
+        "letter": "F",
+        "videos": [
+            ("pixelfarm", "_trailer", {"title": "PIXEL FARM", "taglines": ["Plant. Grow. Harvest.", "Build the farm of your dreams"],
+                                       "backdrop": "life", "colours": ("0xffeb3b", "0x2e7d32"), "hue": 90,
+                                       "notes": [392, 494, 587, 784]}),
+            ("pixelfarm_harvest", "_harvest", {"title": "HARVEST TIME!", "taglines": ["Bigger crops every day", "Trade with your friends"],
+                                               "backdrop": "gradients", "colours": ("0x8bc34a", "0xff9800"), "hue": 60,
+                                               "notes": [440, 554, 659, 880]}),
+        ],
     },
     {
         "id": "qp-102",
@@ -39,8 +47,12 @@ APPS = [
         "package": "com.quillet.blockracer",
         "ios": "6400000102",
         "icon": ("blockracer", "0xe53935", "0x212121"),
-        "videos": [("blockracer", "_trailer", "Block Racer")],
-        "hue": 0,
+        "letter": "R",
+        "videos": [
+            ("blockracer", "_trailer", {"title": "BLOCK RACER", "taglines": ["Drift through blocky cities", "Race 50 tracks, beat the clock"],
+                                        "backdrop": "mandelbrot", "colours": ("0xff5252", "0x212121"), "hue": 0,
+                                        "notes": [330, 330, 494, 659, 587, 494], "crf": 38}),
+        ],
     },
     {
         "id": "qp-103",
@@ -48,8 +60,15 @@ APPS = [
         "package": "com.quillet.skinstudio",
         "ios": "6400000103",
         "icon": ("skinstudio", "0x3949ab", "0xff80ab"),
-        "videos": [("skinstudio", "_trailer", "Skin Studio"), ("skinstudio_tour", "_tour", "Tour")],
-        "hue": 230,
+        "letter": "S",
+        "videos": [
+            ("skinstudio", "_trailer", {"title": "SKIN STUDIO", "taglines": ["Paint skins pixel by pixel", "Share them with the world"],
+                                        "backdrop": "gradients", "colours": ("0xff80ab", "0x3949ab"), "hue": 230,
+                                        "notes": [523, 659, 784, 1047]}),
+            ("skinstudio_tour", "_tour", {"title": "TAKE THE TOUR", "taglines": ["Hundreds of colours", "Try every look in 3D"],
+                                          "backdrop": "cellauto", "colours": ("0x80deea", "0x311b92"), "hue": 200,
+                                          "notes": [587, 698, 880, 698]}),
+        ],
     },
 ]
 
@@ -70,29 +89,99 @@ def ffmpeg(*args):
     subprocess.run(["ffmpeg", "-loglevel", "error", "-y", *args], check=True)
 
 
-def caption(text, size):
-    if not os.path.exists(FONT):
-        return ""
+FONT_REGULAR = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+# The trailers: 640x360, 30 frames a second, 8 seconds: an animated backdrop of the app's colour,
+# blocks that move like game pieces, the title sliding in, two taglines, and an end card with the
+# call to action. A short tune of sine notes is the sound track.
+WIDTH, HEIGHT, RATE, LENGTH = 640, 360, 30, 8
+
+BACKDROPS = {
+    "life": "life=s=160x90:r={rate}:seed=7:ratio=0.12:mold=8:life_color={a}:death_color={b}:mold_color={b},scale=640:360:flags=neighbor",
+    "cellauto": "cellauto=s=160x90:r={rate}:rule=110:seed=11:random_fill_ratio=0.3,scale=640:360:flags=neighbor,colorkey=black:0.1,format=rgba[c];color=c={b}:s=640x360:r={rate}[bg];[bg][c]overlay,colorchannelmixer=rr=1",
+    "gradients": "gradients=s=640x360:r={rate}:seed=3:c0={a}:c1={b}:c2=0x101820:n=3:speed=0.03",
+    "mandelbrot": "mandelbrot=s=320x180:r={rate}:end_scale=0.02:end_pts=600,scale=640:360,hue=h={hue}",
+}
+
+
+def escape(text):
+    return text.replace("\\", "\\\\").replace("'", "\\'").replace(":", "\\:").replace("!", "\\!")
+
+
+def text(body, size, x, y, enable, font=FONT, colour="white", box=False):
+    boxing = ":box=1:boxcolor=black@0.45:boxborderw=12" if box else ""
     return (
-        f",drawtext=fontfile={FONT}:text='{text}':fontsize={size}:fontcolor=white:"
-        "borderw=2:bordercolor=black:x=(w-text_w)/2:y=h-text_h-6"
+        f"drawtext=fontfile={font}:text='{escape(body)}':fontsize={size}:fontcolor={colour}:"
+        f"borderw=3:bordercolor=black@0.8:x={x}:y={y}:enable='{enable}'{boxing}"
     )
 
 
-def make_video(path, hue, text):
+def make_video(path, video):
+    backdrop = BACKDROPS[video["backdrop"]].format(rate=RATE, a=video["colours"][0], b=video["colours"][1],
+                                                   hue=video["hue"])
+    a, b = video["colours"]
+    pieces = []
+    # Three blocks that hop across the screen like game pieces.
+    for n, (size, colour, speed, phase) in enumerate([(56, a, 170, 0.0), (40, "white", 240, 1.7), (72, b, 120, 3.1)]):
+        pieces.append(f"color=c={colour}:s={size}x{size}:r={RATE}[p{n}]")
+    chain = f"{backdrop}[bg0]"
+    layers = ["[bg0]"]
+    graph = [chain] + pieces
+    last = "bg0"
+    for n, (size, speed, phase) in enumerate([(56, 170, 0.0), (40, 240, 1.7), (72, 120, 3.1)]):
+        x = f"mod(t*{speed}+{int(phase * 100)}\\,W+w)-w"
+        y = f"H*0.62-abs(sin(t*3+{phase}))*{90 + 20 * n}"
+        graph.append(f"[{last}][p{n}]overlay=x='{x}':y='{y}':shortest=1[o{n}]")
+        last = f"o{n}"
+    title, taglines, name = video["title"], video["taglines"], video["appname"]
+    draw = [
+        # Title slides in from the left, then rests in the upper third.
+        text(title, 58, "min((w-text_w)/2\\,-text_w+t*900)", "h*0.14", "lt(t,6)"),
+        text(taglines[0], 30, "(w-text_w)/2", "h*0.36", "between(t,1.6,3.6)", FONT_REGULAR, box=True),
+        text(taglines[1], 30, "(w-text_w)/2", "h*0.36", "between(t,3.8,5.8)", FONT_REGULAR, box=True),
+        # The end card.
+        f"drawbox=x=0:y=0:w=iw:h=ih:color=0x0b0e14@0.82:t=fill:enable='gte(t,6)'",
+        text(name, 40, "(w-text_w)/2", "h*0.30", "gte(t,6)", colour=a),
+        text("Free on Google Play", 28, "(w-text_w)/2", "h*0.50", "gte(t,6)", FONT_REGULAR),
+        text("PLAY NOW", 34, "(w-text_w)/2", "h*0.68", "gte(t,6.4)", colour="0x111111", box=False).replace(
+            "borderw=3:bordercolor=black@0.8", "borderw=0:box=1:boxcolor=white:boxborderw=14"),
+    ]
+    graph.append(f"[{last}]" + ",".join(draw) + ",format=yuv420p[v]")
+    notes = video["notes"]
+    tune = "+".join(
+        f"0.25*sin(2*PI*{f}*t)*between(mod(t\\,{len(notes) * 0.25}),{i * 0.25},{i * 0.25 + 0.2})"
+        for i, f in enumerate(notes)
+    )
+    graph.append(f"aevalsrc='{tune}':s=44100:d={LENGTH}[a]")
     ffmpeg(
-        "-f", "lavfi", "-i", "testsrc2=size=160x90:rate=15:duration=2",
-        "-vf", f"hue=h={hue}" + caption(text, 14),
-        "-c:v", "libx264", "-preset", "veryslow", "-crf", "32", "-pix_fmt", "yuv420p",
-        "-x264-params", "threads=1", "-an", "-movflags", "+faststart", *BITEXACT, path,
+        "-filter_complex", ";".join(graph), "-map", "[v]", "-map", "[a]", "-t", str(LENGTH),
+        "-c:v", "libx264", "-preset", "slow", "-crf", str(video.get("crf", 30)), "-g", "60",
+        "-x264-params", "threads=1", "-c:a", "aac", "-b:a", "48k", "-movflags", "+faststart",
+        *BITEXACT, path,
     )
 
 
-def make_icon(path, background, accent):
+def make_icon(path, background, accent, letter):
+    draw = (
+        f"drawbox=x=0:y=0:w=iw:h=ih:color={background}:t=fill,"
+        f"drawbox=x=16:y=16:w=224:h=224:color={accent}@0.35:t=fill,"
+        f"drawbox=x=40:y=40:w=176:h=176:color={accent}:t=8,"
+        f"drawtext=fontfile={FONT}:text='{letter}':fontsize=130:fontcolor=white:borderw=5:bordercolor=black@0.6:"
+        "x=(w-text_w)/2:y=(h-text_h)/2"
+    )
+    ffmpeg("-f", "lavfi", "-i", f"color=c={background}:size=256x256", "-vf", draw, "-frames:v", "1", "-q:v", "3",
+           *BITEXACT, path)
+
+
+ICONS = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
+
+
+def make_sound_icon(path, glyph):
+    """The backup interstitial's mute button: a white speaker glyph on transparency."""
     ffmpeg(
-        "-f", "lavfi", "-i", f"color=c={background}:size=64x64",
-        "-vf", f"drawbox=x=14:y=14:w=36:h=36:color={accent}:t=fill,drawbox=x=24:y=24:w=16:h=16:color=white:t=fill",
-        "-frames:v", "1", "-q:v", "4", *BITEXACT, path,
+        "-f", "lavfi", "-i", "color=c=black@0.0:size=64x64,format=rgba",
+        "-vf", f"drawtext=fontfile={ICONS}:text='{glyph}':fontsize=48:fontcolor=white:x=(w-text_w)/2:y=(h-text_h)/2",
+        "-frames:v", "1", *BITEXACT, path,
     )
 
 
@@ -153,10 +242,12 @@ def main():
     for sub in ("videos", "icons"):
         os.makedirs(os.path.join(PROMO, sub), exist_ok=True)
     for app in APPS:
-        for file, _, text in app["videos"]:
-            make_video(os.path.join(PROMO, "videos", file + ".mp4"), app["hue"], text)
+        for file, _, video in app["videos"]:
+            make_video(os.path.join(PROMO, "videos", file + ".mp4"), {**video, "appname": app["appname"]})
         stem, background, accent = app["icon"]
-        make_icon(os.path.join(PROMO, "icons", stem + ".jpg"), background, accent)
+        make_icon(os.path.join(PROMO, "icons", stem + ".jpg"), background, accent, app["letter"])
+    make_sound_icon(os.path.join(PROMO, "icons", "sound_on.png"), "\uf028")
+    make_sound_icon(os.path.join(PROMO, "icons", "sound_off.png"), "\uf026")
     with open(os.path.join(PROMO, "config.json"), "w", encoding="utf-8") as out:
         json.dump(config(), out, indent=2)
         out.write("\n")

@@ -69,6 +69,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner->ParentChanged();
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parentTransform) return;
+    std::vector<Transform*>& siblings = parentTransform->childList;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+    MarkWorldDirty();
+}
+
 void Transform::DetachFromParent() {
     if (!parentTransform) return;
     std::erase(parentTransform->childList, this);

@@ -41,6 +41,8 @@ public:
     int childCount() const { return static_cast<int>(childList.size()); }
     Transform* GetChild(int index) const { return childList.at(index); }
     int GetSiblingIndex() const;
+    // Moves it to the end of its parent's children (drawn above its siblings).
+    void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     Transform* root();
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "promo/ads/AdmobManager.h"
 #include "promo/ads/KorvelAd.h"
+#include "scenes/CrossPromoScreens.h"
 #include "scenes/UiKit.h"
 
 namespace Scenes {
@@ -114,6 +115,7 @@ KorvelAd& BuildAdLayer(Engine::Runtime& runtime, const AdOptions& options) {
     ads.random = options.random;
     ads.adLoader = &BuildAdLoader(ui);
     ads.bannerImage = &BuildBannerBackdrop(ui);
+    ads.KvIntrestitialTemplate = HouseInterstitialTemplate;
     RegisterAdOperations(runtime, ads);
     return ads;
 }

@@ -132,7 +132,7 @@ SceneObject& BuildTutorialPanel(const UiKit& ui) {
 
 Main::View::MenuCanvas& BuildMenu(const UiKit& ui, SceneObject& tutorialPanel) {
     SceneObject& object = ui.runtime.CreateObject("MenuCanvas");
-    SceneObject& card = ModalCard(ui, object, {400.0f, 576.0f}, "Menu", kMenuOrder);
+    SceneObject& card = ModalCard(ui, object, {400.0f, 600.0f}, "Menu", kMenuOrder);
     auto& menu = object.AddComponent<Main::View::MenuCanvas>();
     ui.EscapeCalls(object, "MenuCanvas.ClickButtonCancel");
     menu.tutorialPanel = &tutorialPanel;
@@ -149,11 +149,12 @@ Main::View::MenuCanvas& BuildMenu(const UiKit& ui, SceneObject& tutorialPanel) {
         {"HowToUse", "How to use", "MenuCanvas.ClickButtonHowToUse"},
         {"Tutorial", "Tutorial", "MenuCanvas.ClickButtonTutorial"},
         {"Share", "Share", "MenuCanvas.ClickButtonShare"},
+        {"MoreGames", "More games", "KvBannerCollection.ShowMoreApps"},
         {"Cancel", "Cancel", "MenuCanvas.ClickButtonCancel"},
     };
     for (size_t n = 0; n < std::size(entries); ++n) {
         bool cancel = n + 1 == std::size(entries);
-        ui.TextButton(card.transform(), entries[n].name, entries[n].label, {0.0f, 188.0f - 56.0f * float(n)},
+        ui.TextButton(card.transform(), entries[n].name, entries[n].label, {0.0f, 208.0f - 56.0f * float(n)},
                       {300.0f, 44.0f}, entries[n].operation, cancel ? kAccent : kButtonColor);
     }
     object.SetActive(false);

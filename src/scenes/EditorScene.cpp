@@ -1,3 +1,4 @@
+#include "scenes/CrossPromoScreens.h"
 #include "scenes/EditorScene.h"
 #include "scenes/MouseCameraScene.h"
 #include "scenes/RecentDesignsScene.h"
@@ -295,6 +296,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
 
     BuildEditorScreens(runtime, parts);
     BuildCollectionScreens(runtime, parts);
+    BuildCrossPromoScreens(runtime);
 
     Main::View::RootView& view = *parts.view;
     view.camera = &camera.transform();

@@ -11,6 +11,7 @@
 #include "scenes/CollectionScreens.h"
 #include "core/CameraController.h"
 #include "scenes/SkinScreens.h"
+#include "scenes/CrossPromoScreens.h"
 #include "scenes/AdObjects.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
@@ -119,7 +120,7 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
           &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList(),
           &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList(),
-          &Scenes::SkinOperationList()}) {
+          &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

@@ -433,7 +433,10 @@ TEST_F(SdkManagerTest, RefusedCacheFileNames) {
     EXPECT_EQ(server.Hits("/promo/v.mp4"), 0);
     for (const auto& app : manager->crossPromoAssetsRoot.data) EXPECT_FALSE(app.appvideourl[0].isDownloaded);
     size_t refused = 0;
-    for (const auto& line : log.Lines()) refused += line.text.starts_with("refused cache file name: ");
+    for (const auto& line : log.Lines()) {
+        // The icon walk that follows refuses the same names with ".jpg".
+        refused += line.text.starts_with("refused cache file name: ") && line.text.find(".mp4") != std::string::npos;
+    }
     EXPECT_EQ(refused, std::size(names));
     EXPECT_EQ(TempFolder::ReadAll(outside.Path() / "target.mp4"), "outside");
 }

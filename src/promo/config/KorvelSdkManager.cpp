@@ -15,6 +15,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "promo/ads/AdmobManager.h"
 #include "promo/ads/KorvelAd.h"
+#include "promo/config/CacheFiles.h"
 #include "promo/config/ConfigJson.h"
 #include "promo/config/ConfigUrls.h"
 #include "promo/config/RegexUnescape.h"
@@ -27,27 +28,6 @@ namespace {
 constexpr const char* kDefaultConfig = "DefaultConfig";
 constexpr const char* kPrivacyAccepted = "PrivacyAccepted";
 constexpr const char* kLastCriticalUpdateDate = "LastCriticalUpdateDate";
-
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
-// Where a cached file of the given name goes: directly in the data folder, or an error when the
-// name (it comes from the remote configuration) could reach anywhere else.
-Engine::Result<std::filesystem::path> CacheFilePath(const std::filesystem::path& folder, const std::string& name) {
-    if (folder.empty()) return Engine::MakeError("there is no data folder");
-    if (name.empty() || name == "." || name == "..") return Engine::MakeError("not a file name");
-    for (char c : name) {
-        if (c == '/' || c == '\\' || IsControl(static_cast<unsigned char>(c))) {
-            return Engine::MakeError("a separator or control character in the name");
-        }
-    }
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
-    if (error) return Engine::MakeError("the data folder cannot be resolved: " + error.message());
-    std::filesystem::path target = std::filesystem::weakly_canonical(folder / name, error);
-    if (error) return Engine::MakeError("the path cannot be resolved: " + error.message());
-    if (target.parent_path() != base) return Engine::MakeError("the path leaves the data folder");
-    return folder / name;
-}
 
 void LogIfFailed(const Engine::Result<void>& done, const char* what) {
     if (!done) Engine::Log::Error("{}: {}", what, done.error().message);
@@ -158,7 +138,7 @@ Engine::Task<> KorvelSdkManager::SetupServerFile() {
         if (KorvelAd* ads = KorvelAd::Instance(runtime())) ads->Setup();
     }
     AppTrackTransperancy();
-    videoWalk = StartTask(DownloadVideo());
+    videoWalk = StartTask(CachePromotionFiles());
     isCrossPromoDataArrived = true;
     OnDataArrivedDelegate& arrived = OnDataArrive(runtime());
     if (arrived.HasHandlers()) arrived.Raise();
@@ -217,6 +197,13 @@ Engine::Task<> KorvelSdkManager::DownloadVideo() {
     static constexpr CacheWalk kVideos{
         true, ".mp4", "video is available ", "video is downloading", " video Path : ", "video is downloaded", true};
     co_await WalkCache(kVideos);
+}
+
+// The icons follow the videos, one request at a time: the more-games screen lists only apps whose
+// icon is cached.
+Engine::Task<> KorvelSdkManager::CachePromotionFiles() {
+    co_await DownloadVideo();
+    co_await DownloadIcons();
 }
 
 Engine::Task<> KorvelSdkManager::DownloadIcons() {

@@ -94,6 +94,8 @@ public:
     // Cache walks: one file at a time, in configuration order.
     Engine::Task<> DownloadVideo();
     Engine::Task<> DownloadIcons();
+    // Both walks, videos first (what the start-up sequence runs).
+    Engine::Task<> CachePromotionFiles();
     void CheckForForceUpdate();
     void UpdatepopupOpen();
     // The update pop-up's "Later".
@@ -112,7 +114,7 @@ public:
     // An address of the configuration resolved against ConfigFileURL (a relative one replaces the
     // last path segment of ConfigFileURL; an absolute one is kept).
     std::string ResolveAddress(const std::string& address) const;
-    // Whether the running start-up sequence / video walk have finished.
+    // Whether the running start-up sequence / cache walks have finished.
     const Engine::TaskHandle& setupTask() const { return setup; }
     const Engine::TaskHandle& videoTask() const { return videoWalk; }
 
