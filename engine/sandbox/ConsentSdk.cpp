@@ -92,7 +92,9 @@ struct ConsentSdk::Overlay {
             runtime.Destroy(*stale);
         }
         Runtime::Batch batch(runtime);
-        SceneObject& object = UiKit::PersistentCanvas(runtime, "SandboxConsentForm", kFormOrder).gameObject();
+        Canvas& canvas = UiKit::PersistentCanvas(runtime, "SandboxConsentForm", kFormOrder);
+        canvas.modal = true;
+        SceneObject& object = canvas.gameObject();
         root = &object;
         // Takes every click outside the card: nothing behind a modal form can be used.
         SceneObject& backdrop = UiKit::Panel(runtime, object.transform(), "Backdrop", kBackdrop).gameObject();

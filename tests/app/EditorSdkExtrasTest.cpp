@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "core/CameraController.h"
 #include "engine/sandbox/ConsentSdk.h"
 #include "promo/connectivity/InternetCheckingManager.h"
 #include "scenes/SdkExtras.h"
@@ -56,6 +57,28 @@ TEST_F(EditorSdkExtrasTest, PrivacyChoicesInTheMenuShowsTheConsentForm) {
     Call("MenuCanvas.ClickButtonPrivacyChoices");
     EXPECT_TRUE(consent.formShown());
     EXPECT_FALSE(parts().menuCanvas->gameObject().activeSelf());
+}
+
+// The consent form is modal: nothing behind it turns or hears a shortcut until it is answered.
+TEST_F(EditorSdkExtrasTest, NothingBehindTheConsentFormMovesOrHearsAKey) {
+    auto& consent = runtime.GetService<Engine::Sandbox::ConsentSdk>();
+    RunFor(1.0f);
+    Call("MenuCanvas.Show");
+    Call("MenuCanvas.ClickButtonPrivacyChoices");
+    Step();
+    ASSERT_TRUE(consent.formShown());
+    const float yaw = parts().camera->x;
+    const glm::vec2 backdrop{1260.0f, 20.0f};
+    Press(backdrop);
+    MoveTo(backdrop + glm::vec2(-30.0f, 0.0f));
+    MoveTo(backdrop + glm::vec2(-60.0f, 0.0f));
+    Release();
+    EXPECT_NEAR(parts().camera->x, yaw, 1e-4f) << "a drag behind the form turned the camera";
+    input.KeyDown(Engine::KeyCode::M);
+    Step();
+    input.KeyUp(Engine::KeyCode::M);
+    Step();
+    EXPECT_FALSE(parts().menuCanvas->gameObject().activeSelf()) << "M opened the menu behind the form";
 }
 
 }  // namespace
