@@ -52,9 +52,11 @@ void ShowSkinNotice(const Engine::WeakRef<Main::View::RootView>& view, SkinNotic
 void ConnectCharacter(Engine::Runtime& runtime, EditorParts& parts, CharacterStorage& character) {
     Engine::WeakRef<Main::View::RootView> view(parts.view);
     character.skinNotice.Add([view](SkinNotice notice) { ShowSkinNotice(view, notice); });
-    // The faces show an imported skin at once (otherwise the next autosave would write the old
-    // tiles back over it); a second refresh by the new-skin screen costs nothing but time.
-    character.skinReloaded.Add([&character] { character.RefreshFaces(); });
+    // The new-skin screen refreshes the faces after an import (ConnectSkinScreens).
+    // Giving up the wait drops the downloads under way.
+    if (Main::View::WaitingCanvas* waiting = parts.waitingCanvas) {
+        waiting->cancelled.Add([&character] { character.CancelDownloads(); });
+    }
     character.exportReported.Add(
         [&runtime, view](Main::View::ExportOutcome outcome) { ShowExportOutcome(runtime, view, outcome); });
     if (parts.undoRedo) {

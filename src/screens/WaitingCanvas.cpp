@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
 #include "screens/DialogText.h"
 
 namespace Main::View {
@@ -21,14 +20,11 @@ void WaitingCanvas::Cancel() {
     cancelledByUser = true;
     cancelledFrame = runtime().time().frameCount;
     Hide();
+    cancelled.Raise();
 }
 
 bool WaitingCanvas::TakesEscape() const {
     return gameObject().activeSelf() || cancelledFrame == runtime().time().frameCount;
-}
-
-void WaitingCanvas::Update() {
-    if (runtime().GetService<Engine::Input>().GetKeyDown(Engine::KeyCode::Escape)) Cancel();
 }
 
 }  // namespace Main::View

@@ -1,12 +1,13 @@
 #pragma once
 // The dialog shown while a skin downloads. The code that showed it hides it when the download has
-// ended, on every path. The user may also give up waiting (its Cancel, or Escape): the download
-// runs on, and its caller drops what it brings when `cancelledByUser` is set.
+// ended, on every path. The user may also give up waiting (its Cancel, or Escape): whoever
+// started the download drops what it brings.
 
 #include <cstdint>
 #include <string>
 
 #include "core/SceneElement.h"
+#include "engine/core/HandlerList.h"
 
 namespace Engine {
 class Text;
@@ -24,13 +25,12 @@ public:
     void ShowLoadingSkinOnlineWaiting();
     void ShowCustomInformation(const std::string& titleString, const std::string& infoString);
     void Hide();
-    // The user's cancel: hides the dialog and marks the wait cancelled.
+    // The user's cancel (its Cancel, or Escape): hides the dialog, marks the wait cancelled and
+    // raises `cancelled`.
     void Cancel();
+    Engine::HandlerList<> cancelled;
     // Escape belongs to the dialog this frame: it is up, or Escape has just closed it.
     bool TakesEscape() const;
-
-protected:
-    void Update() override;
 
 private:
     int64_t cancelledFrame = -1;

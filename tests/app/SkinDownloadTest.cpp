@@ -122,6 +122,29 @@ TEST_F(SkinDownload, ACancelledDownloadChangesNothingWhenItArrives) {
     EXPECT_EQ(editor.character().skin->GetPixel32(9, 50), Color32(1, 2, 3, 255));
 }
 
+// The user gives up waiting with the dialog's Cancel or with Escape: what arrives later is dropped.
+TEST_F(SkinDownload, GivingUpTheWaitDropsTheDownload) {
+    server.Route("/skin/Slow.png", 200, PngBytes(*Picture(64, 64, Unique)), "image/png", 300);
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        editor.Call("Character.LoadSkinOnine", std::string("Slow"));
+        editor.Step();
+        ASSERT_TRUE(editor.WaitingShown());
+        if (escape) {
+            editor.input.KeyDown(Engine::KeyCode::Escape);
+            editor.Step();
+            editor.input.KeyUp(Engine::KeyCode::Escape);
+        } else {
+            editor.Call("WaitingCanvas.Cancel");
+        }
+        editor.Step();
+        EXPECT_FALSE(editor.WaitingShown());
+        editor.FinishDownloads();
+        EXPECT_FALSE(editor.ErrorShown());
+        EXPECT_TRUE(SamePixels(*editor.character().skin, *before));
+    }
+}
+
 TEST(SkinDownloadOffline, NothingListeningEndsInTheErrorDialog) {
     RefusingPort refused;
     SkinEditor editor;
