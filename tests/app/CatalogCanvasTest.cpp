@@ -46,7 +46,7 @@ protected:
     }
     std::vector<std::string> PageAddresses(int page) {
         std::vector<std::string> addresses;
-        for (int i = 8 * page - 8; i < 8 * page; ++i) addresses.push_back(Address("p" + std::to_string(i)));
+        for (int i = 8 * page - 8; i < 8 * page; ++i) addresses.push_back(Address(std::string(1, 'p').append(std::to_string(i))));
         return addresses;
     }
     std::string SkinInfo() { return catalogue().skinInfo->text; }

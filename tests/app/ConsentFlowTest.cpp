@@ -128,7 +128,9 @@ TEST_F(ConsentFlowTest, AnErrorAtAnyStepEndsTheFlowWithAnErrorLog) {
         // An unavailable form is no error: the flow just has nothing to load.
         bool errorLogged = start.log.Count(Engine::Log::Level::Error) > 0;
         EXPECT_EQ(errorLogged, std::string(c.step) != "no form available");
-        if (std::string(c.step) == "show") EXPECT_TRUE(start.log.Contains("UMP OnShowForm"));
+        if (std::string(c.step) == "show") {
+            EXPECT_TRUE(start.log.Contains("UMP OnShowForm"));
+        }
     }
 }
 

@@ -75,7 +75,11 @@ public:
     // Names "p0" .. "p<count - 1>", one per line, each line ended.
     static std::string Names(int count) {
         std::string text;
-        for (int n = 0; n < count; ++n) text += "p" + std::to_string(n) + "\n";
+        for (int n = 0; n < count; ++n) {
+            text += 'p';
+            text += std::to_string(n);
+            text += '\n';
+        }
         return text;
     }
 
