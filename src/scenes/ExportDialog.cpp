@@ -19,10 +19,13 @@ constexpr int kExportOrder = 12;
 constexpr char32_t kGalleryGlyph = 0xF03E;  // Font Awesome picture
 constexpr char32_t kGameGlyph = 0xF11B;     // Font Awesome gamepad
 
-// One form: a tall button with a picture glyph and its name, bound to the gallery export.
-SceneObject& FormButton(const UiKit& ui, SceneObject& card, const char* name, const char* label, float x, int index) {
-    SceneObject& button = ui.TextButton(card.transform(), name, "", {x, 30.0f}, {190.0f, 150.0f},
-                                        "SaveCharacterCanvas.ClickGalleryButton", kButtonColor, index);
+// One form: a tall button with a picture glyph and its name, bound to a gallery export (the form
+// `argument` of ClickGalleryButton, by default).
+SceneObject& FormButton(const UiKit& ui, SceneObject& card, const char* name, const char* label, float x,
+                        Engine::OperationArgument argument,
+                        const char* operation = "SaveCharacterCanvas.ClickGalleryButton") {
+    SceneObject& button = ui.TextButton(card.transform(), name, "", {x, 30.0f}, {190.0f, 150.0f}, operation,
+                                        kButtonColor, argument);
     SceneObject& glyph = ui.runtime.CreateObject("Glyph", &button.transform());
     ui.Place(glyph, {0.5f, 0.5f}, {0.0f, 22.0f}, {80.0f, 70.0f});
     Engine::Text& icon = ui.Label(glyph.transform(), "Icon", Utf8(kGalleryGlyph), 44, true);
@@ -49,6 +52,8 @@ void BuildExportDialog(const UiKit& ui, EditorParts& parts) {
     dialog.Cape512256 = &FormButton(ui, card, "Cape512256", "HD cape 512x256\nto the gallery", 0.0f, 2);
     dialog.Elytra6432 = &FormButton(ui, card, "Elytra6432", "Elytra 64x32\nto the gallery", 0.0f, 3);
     dialog.CharacterSkin = &FormButton(ui, card, "CharacterSkin", "Character skin\nto the gallery", 0.0f, 4);
+    dialog.SkinGallery = &FormButton(ui, card, "SkinGallery", "Skin 64x64\nto the gallery", 0.0f, {},
+                                     "SaveCharacterCanvas.ClickSkinGalleryButton");
 
     SceneObject& game = ui.TextButton(card.transform(), "ButtonMCPE", "   Into the game (custom.png)", {0.0f, -95.0f},
                                       {400.0f, 46.0f}, "SaveCharacterCanvas.ClickMCPEButton", kAccent);
@@ -69,6 +74,8 @@ void RegisterExportOperations(Engine::Runtime& runtime, const EditorParts& parts
         registry.Register("SaveCharacterCanvas.ClickGalleryButton", dialog, &SaveCharacterCanvas::ClickGalleryButton));
     CheckRegistered(
         registry.Register("SaveCharacterCanvas.ClickMCPEButton", dialog, &SaveCharacterCanvas::ClickMCPEButton));
+    CheckRegistered(registry.Register("SaveCharacterCanvas.ClickSkinGalleryButton", dialog,
+                                      &SaveCharacterCanvas::ClickSkinGalleryButton));
     CheckRegistered(
         registry.Register("SaveCharacterCanvas.ClickCloseButton", dialog, &SaveCharacterCanvas::ClickCloseButton));
     CheckRegistered(registry.Register("SaveCharacterCanvas.Hide", dialog, &SaveCharacterCanvas::Hide));
@@ -80,7 +87,11 @@ const std::vector<OperationInfo>& ExportOperationList() {
          "close the dialog; forced ad gate, then the gallery export of that form (0 cape 22x17, 1 cape 64x32, 2 cape "
          "512x256, 3 elytra), or the toast \"Ad is not Loaded\""},
         {"SaveCharacterCanvas.ClickMCPEButton", "",
-         "close the dialog; the 22x17 gallery copy at once, then two forced ad gates, then custom.png in the game"},
+         "close the dialog; the 22x17 gallery copy at once, then two forced ad gates, then custom.png in the game; in "
+         "body mode: one forced ad gate, then the skin into custom.png"},
+        {"SaveCharacterCanvas.ClickSkinGalleryButton", "",
+         "body mode: close the dialog; forced ad gate, then the skin into the album Dorvane (Skin.png, or the next "
+         "free name)"},
         {"SaveCharacterCanvas.ClickCloseButton", "", "close the export dialog"},
         {"SaveCharacterCanvas.Hide", "", "close the export dialog"},
     };

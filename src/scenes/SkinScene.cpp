@@ -16,6 +16,7 @@
 #include "scenes/LayerEvents.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/MasterCanvas.h"
+#include "screens/SaveCharacterCanvas.h"
 #include "screens/WaitingCanvas.h"
 #include "storage/CharacterStorage.h"
 
@@ -52,6 +53,13 @@ void ShowSkinNotice(const Engine::WeakRef<Main::View::RootView>& view, SkinNotic
 void ConnectCharacter(Engine::Runtime& runtime, EditorParts& parts, CharacterStorage& character) {
     Engine::WeakRef<Main::View::RootView> view(parts.view);
     character.skinNotice.Add([view](SkinNotice notice) { ShowSkinNotice(view, notice); });
+    // In body mode the export dialog offers the skin's exports.
+    if (Main::View::SaveCharacterCanvas* dialog = parts.saveCharacter) {
+        Engine::WeakRef<Main::View::MasterCanvas> master(parts.masterCanvas);
+        dialog->skinEditing = [master] { return master && master->cnt == 1; };
+        dialog->saveSkinGallery = [&character] { character.SaveGallery(); };
+        dialog->saveSkinMCPE = [&character] { character.SaveMCPE(); };
+    }
     // The new-skin screen refreshes the faces after an import (ConnectSkinScreens).
     // Giving up the wait drops the downloads under way.
     if (Main::View::WaitingCanvas* waiting = parts.waitingCanvas) {

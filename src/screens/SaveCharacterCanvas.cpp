@@ -42,8 +42,14 @@ void SaveCharacterCanvas::SetupPopup() {
     CapeController* capes = CapeController::Instance(runtime());
     const CapeResolution layout =
         capes && capes->currentcap ? capes->currentcap->CurrentResolution : CapeResolution::C2217;
-    if (tileText) tileText->text = characterMode ? "Export Character" : "Export Cape";
+    const bool skin = !characterMode && SkinMode();
+    if (tileText) tileText->text = characterMode ? "Export Character" : skin ? "Export Skin" : "Export Cape";
     SetActive(CharacterSkin, characterMode);
+    SetActive(SkinGallery, skin);
+    if (skin) {
+        for (Engine::SceneObject* form : {Cape2217, Cape6432, Cape512256, Elytra6432}) SetActive(form, false);
+        return;
+    }
     const bool small = !characterMode && layout != CapeResolution::C512256 && layout != CapeResolution::Elytra6432;
     SetActive(Cape2217, small);
     SetActive(Cape6432, small);
@@ -84,6 +90,7 @@ void SaveCharacterCanvas::ClickGalleryButton(int index) {
 }
 
 void SaveCharacterCanvas::ClickMCPEButton() {
+    if (SkinMode()) return SaveSkinBehindAd(saveSkinMCPE);
     Click();
     Hide();
     Engine::WeakRef<SaveCharacterCanvas> self(this);
@@ -105,6 +112,19 @@ void SaveCharacterCanvas::CharacterSaveMCPE(bool) {
         if (self->character) self->character->SaveMCPE();
     };
     KorvelSdk::KorvelAd::Pass(runtime(), KorvelSdk::KorvelAd::Gate::Forced, write);
+}
+
+void SaveCharacterCanvas::ClickSkinGalleryButton() { SaveSkinBehindAd(saveSkinGallery); }
+
+void SaveCharacterCanvas::SaveSkinBehindAd(const std::function<void()>& save) {
+    Click();
+    Hide();
+    Engine::WeakRef<SaveCharacterCanvas> self(this);
+    KorvelSdk::KorvelAd::Pass(runtime(), KorvelSdk::KorvelAd::Gate::Forced, [self, save](bool shown) {
+        if (!self) return;
+        if (!shown) return self->ShowAdNotLoaded();
+        if (save) save();
+    });
 }
 
 void SaveCharacterCanvas::ClickCloseButton() {

@@ -3,6 +3,8 @@
 // elytra forms of the current layout, or the game's custom-skin file) and runs each export behind
 // a forced ad gate; a cape form is exported only when an ad was shown.
 
+#include <functional>
+
 #include "core/SceneElement.h"
 
 namespace Engine {
@@ -33,6 +35,12 @@ public:
     Engine::SceneObject* Cape512256 = nullptr;
     Engine::SceneObject* Elytra6432 = nullptr;
     Engine::SceneObject* CharacterSkin = nullptr;
+    // The editable skin (body mode): while `skinEditing` says so the dialog offers the skin's two
+    // exports, to the gallery and into the game, each behind the forced gate.
+    Engine::SceneObject* SkinGallery = nullptr;  // authored
+    std::function<bool()> skinEditing;
+    std::function<void()> saveSkinGallery;
+    std::function<void()> saveSkinMCPE;
 
     void SetupPopup();
     void Hide();
@@ -43,6 +51,7 @@ public:
     void CharacterSaveGallery(int index);
     void MainCharacterSaveGallery();
     void CharacterSaveMCPE(bool result);
+    void ClickSkinGalleryButton();
 
 protected:
     void Awake() override;
@@ -52,6 +61,9 @@ protected:
 private:
     void Click();
     void ShowAdNotLoaded();
+    bool SkinMode() const { return skinEditing && skinEditing(); }
+    // Closes the dialog and runs `save` once the forced gate has shown an ad.
+    void SaveSkinBehindAd(const std::function<void()>& save);
 };
 
 }  // namespace Main::View

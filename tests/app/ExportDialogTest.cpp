@@ -145,3 +145,44 @@ TEST_F(ExportDialogTest, TheGameExportOfAnElytraCopiesTheDesignToTheGallery) {
 }
 
 }  // namespace
+
+// In body mode the dialog exports the skin: to the gallery album "Dorvane" and into the game's
+// custom.png, each behind the forced gate; the cape's forms are not offered.
+TEST_F(ExportDialogTest, InBodyModeTheSkinIsExported) {
+    const fs::path game = editor.external.Path() / "games" / "com.mojang" / "minecraftpe";
+    fs::create_directories(game);
+    editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Step();
+    Open();
+    EXPECT_EQ(dialog().tileText->text, "Export Skin");
+    EXPECT_TRUE(Shown(dialog().SkinGallery));
+    for (auto* form : {dialog().Cape2217, dialog().Cape6432, dialog().Cape512256, dialog().Elytra6432}) {
+        EXPECT_FALSE(Shown(form));
+    }
+    editor.Call("SaveCharacterCanvas.ClickSkinGalleryButton");
+    editor.RunFor(0.5f);
+    EXPECT_EQ(LastToast(), "Ad is not Loaded");
+    EXPECT_FALSE(fs::exists(editor.gallery.Path() / "Dorvane" / "Skin.png"));
+
+    SetTestMode(true);
+    Open();
+    editor.Call("SaveCharacterCanvas.ClickSkinGalleryButton");
+    editor.RunFor(0.5f);
+    Open();
+    editor.Call("SaveCharacterCanvas.ClickMCPEButton");
+    editor.RunFor(0.5f);
+    auto skin = Engine::TextureRequest::Load("file://" + (editor.gallery.Path() / "Dorvane" / "Skin.png").string());
+    ASSERT_TRUE(skin.ok());
+    EXPECT_EQ((*skin)->width(), 64);
+    EXPECT_EQ((*skin)->height(), 64);
+    auto custom = Engine::TextureRequest::Load("file://" + (game / "custom.png").string());
+    ASSERT_TRUE(custom.ok());
+    EXPECT_EQ((*custom)->height(), 64);
+    EXPECT_FALSE(fs::exists(editor.gallery.Path() / "Quillet2217")) << "no cape copy in body mode";
+
+    editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Step();
+    Open();
+    EXPECT_EQ(dialog().tileText->text, "Export Cape");
+    EXPECT_FALSE(Shown(dialog().SkinGallery));
+}
