@@ -33,7 +33,6 @@ using UiKit::SetText;
 namespace {
 
 // After the first thumbnail of a frame, no other starts once this much went into them.
-constexpr auto kThumbnailTimePerFrame = std::chrono::milliseconds(6);
 
 }  // namespace
 
@@ -410,7 +409,7 @@ void GalleryBrowser::MakeThumbnails() {
             if (thumbnails.Find(picture.path, picture.modified)) continue;
             thumbnails.Get(picture.path, picture.modified);
             --budget;
-            if (std::chrono::steady_clock::now() - start > kThumbnailTimePerFrame) budget = 0;
+            if (std::chrono::steady_clock::now() - start > thumbnailTimePerFrame) budget = 0;
         }
     };
     // The rows in view first, then the next row and the one before, ready for a scroll.

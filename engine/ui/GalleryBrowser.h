@@ -25,6 +25,7 @@
 // "GalleryBrowserOpen", "GalleryBrowserCancel", "GalleryBrowserMessage".
 
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -59,6 +60,8 @@ public:
     // Thumbnails are made on a worker thread (the main thread only queues the files in view and
     // takes what is done); false makes them on the main thread, thumbnailsPerFrame a frame.
     bool thumbnailsInBackground = true;
+    // On the main thread, no thumbnail starts once this much of the frame went into them.
+    std::chrono::steady_clock::duration thumbnailTimePerFrame = std::chrono::milliseconds(6);
     // How the worker makes one (tests put a stand-in here before the first pick shows).
     ThumbnailWorker::Maker thumbnailMaker;
     static constexpr std::size_t kPreviewsTakenPerFrame = 64;

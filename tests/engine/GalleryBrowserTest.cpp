@@ -213,6 +213,8 @@ struct GalleryBrowserTest : ::testing::Test {
         auto& browser = runtime.GetService<GalleryBrowser>();
         browser.thumbnailsInBackground = false;
         browser.listInBackground = false;
+        // Counted per frame, not timed: a loaded machine must not change what a frame makes.
+        browser.thumbnailTimePerFrame = std::chrono::hours(1);
         return browser;
     }
 
