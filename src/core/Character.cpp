@@ -86,12 +86,14 @@ void Character::TakeSkin() {
 }
 
 void Character::LoadSteveSkin() {
+    if (tryAutoLoad) designReplacing.Raise();
     if (auto fresh = TextureUtility::LoadBuiltIn(runtime(), "Skins/steve")) steveTexture = fresh;
     Paint64x64TextureOnSkin(steveTexture);
     TakeSkin();
 }
 
 void Character::LoadBlankSkin() {
+    if (tryAutoLoad) designReplacing.Raise();
     Paint64x32TextureOnSkin(blankTexture);
     TakeSkin();
 }
@@ -123,6 +125,8 @@ void Character::Paint64x32TextureOnSkin(const std::shared_ptr<Engine::Texture>& 
 
 void Character::HandleTexture(const std::shared_ptr<Engine::Texture>& texture) {
     const char* message = nullptr;
+    const bool taken = TextureUtility::HasSize(texture, kSize, kSize / 2) || TextureUtility::HasSize(texture, kSize, kSize);
+    if (taken && tryAutoLoad) designReplacing.Raise();
     if (TextureUtility::HasSize(texture, kSize, kSize / 2)) {
         Paint64x32TextureOnSkin(texture);
         message = "New Skin Loaded: 64x32";

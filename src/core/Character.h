@@ -71,6 +71,9 @@ public:
 
     // Raised after an import has painted a new skin, so that every face re-reads its tiles.
     Engine::HandlerList<> skinReloaded;
+    // Raised just before an import or a default skin replaces the skin being edited (not while
+    // the character is set up), so that it can be set aside first.
+    Engine::HandlerList<> designReplacing;
     // Raised for what an import or a download has to tell the user.
     Engine::HandlerList<SkinNotice> skinNotice;
     // Raised as an export runs, as the cape's exports do.

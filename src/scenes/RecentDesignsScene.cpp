@@ -1,6 +1,7 @@
 #include "scenes/RecentDesignsScene.h"
 
 #include "core/Cape.h"
+#include "core/Character.h"
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/SceneObject.h"
@@ -118,10 +119,15 @@ void BuildRecentDesigns(Engine::Runtime& runtime, EditorParts& parts) {
     if (!parts.cape || !parts.masterCanvas) return;
     Main::View::Cape* cape = parts.cape;
     cape->designReplacing.Add([&runtime, cape] { Main::Storage::RecentDesigns::Remember(runtime, *cape); });
+    if (Main::View::Character* character = parts.character) {
+        character->designReplacing.Add(
+            [&runtime, character] { Main::Storage::RecentDesigns::Remember(runtime, *character); });
+    }
 
     UiKit ui(runtime);
     RecentDesignsPanel& panel = BuildPanel(ui);
     parts.recentDesigns = &panel;
+    panel.character = parts.character;
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
     CheckRegistered(registry.Register("RecentDesigns.Open", panel, &RecentDesignsPanel::Open));
     CheckRegistered(registry.Register("RecentDesigns.Close", panel, &RecentDesignsPanel::Close));

@@ -5,6 +5,7 @@
 #include "core/Cape.h"
 #include "core/CapeController.h"
 #include "core/CapeResolution.h"
+#include "core/Character.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +19,7 @@ namespace Main::View {
 namespace {
 
 const char* LayoutName(int layout) {
+    if (layout == Storage::RecentDesigns::kSkinLayout) return "skin 64x64";
     switch (CapeResolution(layout)) {
         case CapeResolution::C2217: return "cape 22x17";
         case CapeResolution::C6432: return "cape 64x32";
@@ -77,6 +79,10 @@ void RecentDesignsPanel::Reopen(int index) {
     if (!picture) {
         Engine::Log::Error("cannot reopen {}: {}", design.file, picture.error().message);
         if (ToastManager* toasts = ToastManager::Instance(runtime())) toasts->ShowTost("That design could not be read");
+        return;
+    }
+    if (design.layout == Storage::RecentDesigns::kSkinLayout) {
+        if (character) character->HandleTexture(*picture);
         return;
     }
     CapeController* capes = CapeController::Instance(runtime());

@@ -17,6 +17,8 @@ class Text;
 
 namespace Main::View {
 
+class Character;
+
 class RecentDesignsPanel : public Engine::Component {
 public:
     struct Cell {
@@ -27,6 +29,7 @@ public:
     // Authored.
     std::vector<Cell> cells;
     Engine::Text* emptyText = nullptr;
+    Character* character = nullptr;  // where a kept skin reopens
 
     void Open();
     void Close();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Cape.h"
+#include "core/Character.h"
 #include "core/CapeResolution.h"
 #include "core/ColorGrid.h"
 #include "core/TextureUtility.h"
@@ -65,6 +66,21 @@ void RecentDesigns::Remember(Engine::Runtime& runtime, View::Cape& cape) {
     }
 }
 
+void RecentDesigns::Remember(Engine::Runtime& runtime, const View::Character& character) {
+    const fs::path& data = runtime.GetService<Engine::Platform>().persistentDataPath();
+    if (data.empty()) return;
+    View::ColorGrid grid = character.CurrentPixelColors();
+    if (grid.width <= 0 || grid.height <= 0) return;
+    Engine::Texture picture(grid.width, grid.height);
+    for (int x = 0; x < grid.width; ++x) {
+        for (int y = 0; y < grid.height; ++y) picture.SetPixel(x, y, grid.at(x, y));
+    }
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    if (auto added = RecentDesigns(data).Add(picture, kSkinLayout, now.count()); !added) {
+        Engine::Log::Error("cannot keep the skin in the recent designs: {}", added.error().message);
+    }
+}
+
 std::shared_ptr<Engine::Texture> RecentDesigns::PictureOf(View::Cape& cape, int layout) {
     // What the tiles show, read without touching the model's own texture or colour map.
     std::optional<View::ColorGrid> grid = cape.CurrentPixelColors(cape.CurrentResolution);
@@ -110,7 +126,7 @@ RecentDesigns::Stored RecentDesigns::Read() const {
         design.file = entry["file"].get<std::string>();
         if (!PlainName(design.file)) continue;
         if (entry.contains("layout") && entry["layout"].is_number_integer()) design.layout = entry["layout"];
-        if (design.layout < 0 || design.layout > 3) continue;
+        if ((design.layout < 0 || design.layout > 3) && design.layout != kSkinLayout) continue;
         if (entry.contains("time") && entry["time"].is_number_integer()) design.time = entry["time"];
         stored.designs.push_back(design);
         if (stored.designs.size() == kKept) break;

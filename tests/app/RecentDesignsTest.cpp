@@ -145,6 +145,59 @@ TEST(RecentDesigns, ANewDesignKeepsThePaintedOneWhichReopensThroughItsImport) {
     }
 }
 
+// A skin replaced by another (here the default skin) is kept too, and reopens on the character.
+TEST(RecentDesigns, AReplacedSkinIsKeptAndReopensOnTheCharacter) {
+    EditorFixture editor;
+    editor.Build();
+    editor.Step(2);
+    editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Call("MasterCanvas.ClickButtonPencil");
+    editor.Call("ColorController.SetColor", std::string("FF0000"));
+    editor.Stroke("body.back", {{1, 2}});
+    ASSERT_TRUE(editor.TileColor("body.back", 1, 2) == kRed);
+    editor.Call("Character.LoadSteveSkin");
+    editor.Step();
+    ASSERT_FALSE(editor.TileColor("body.back", 1, 2) == kRed);
+
+    auto list = RecentDesigns(editor.dataFolder()).List();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front().layout, RecentDesigns::kSkinLayout);
+    auto kept = RecentDesigns(editor.dataFolder()).Load(list.front());
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ((*kept)->width(), 64);
+    EXPECT_EQ((*kept)->height(), 64);
+
+    editor.Call("RecentDesigns.Open");
+    editor.Step();
+    editor.Call("RecentDesigns.Reopen", 0);
+    editor.Step();
+    EXPECT_TRUE(editor.TileColor("body.back", 1, 2) == kRed);
+    EXPECT_EQ(editor.cape().LastMode(), 0) << "the cape's design is left as it was";
+}
+
+// The catalogue and the ready-made designs replace the design too: it is kept first.
+TEST(RecentDesigns, ACatalogueCapeOrAReadyMadeDesignKeepsTheDesignItReplaces) {
+    for (const char* road : {"catalogue", "collection"}) {
+        SCOPED_TRACE(road);
+        EditorFixture editor;
+        editor.Build();
+        editor.Call("ColorController.SetColor", std::string("FF0000"));
+        editor.Stroke("cape.front", {{4, 5}});
+        if (std::string(road) == "catalogue") {
+            editor.Call("CapeController.ChangeCapTexture", 1);
+        } else {
+            editor.Call("CapeEltraView.SelectCape", 7);
+            editor.Call("CapeEltraView.EditCape");
+        }
+        editor.Step(2);
+        auto list = RecentDesigns(editor.dataFolder()).List();
+        ASSERT_EQ(list.size(), 1u);
+        auto kept = RecentDesigns(editor.dataFolder()).Load(list.front());
+        ASSERT_TRUE(kept.ok());
+        EXPECT_EQ((*kept)->GetPixel32(5, 5), Engine::Color32(255, 0, 0, 255));
+    }
+}
+
 TEST(RecentDesigns, AnImportKeepsTheDesignItReplaces) {
     const struct {
         const char* name;
