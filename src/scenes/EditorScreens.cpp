@@ -68,8 +68,13 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     screen.HeaderText->alignment = Engine::TextAnchor::MiddleCenter;
     screen.HeaderText->raycastTarget = false;
 
+    // The body button flips the side panels; in this design they hold nothing of their own: the
+    // skin is painted in body mode, so the tool and action columns stay up in both modes.
+    screen.leftPanel = &Layer(ui, root, "leftPanel");
+    screen.rightPanel = &Layer(ui, root, "rightPanel");
+
     // The tool group on the left.
-    SceneObject& left = Layer(ui, root, "leftPanel");
+    SceneObject& left = Layer(ui, root, "toolColumn");
     struct Tool {
         const char* name;
         char32_t glyph;
@@ -94,7 +99,7 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     }
 
     // Colour, history, zoom and the model's layers on the right.
-    SceneObject& right = Layer(ui, root, "rightPanel");
+    SceneObject& right = Layer(ui, root, "actionColumn");
     struct Action {
         const char* name;
         char32_t glyph;
@@ -151,8 +156,6 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     screen.buttonBody = Button(ui, root, "buttonBody", Icon::Character, kTopRight, {-136.0f, -44.0f},
                                "MasterCanvas.ClickButtonBody", "Switch between the cape and the body");
 
-    screen.leftPanel = &left;
-    screen.rightPanel = &right;
     AddShortcuts(object);
     return screen;
 }

@@ -63,9 +63,7 @@ void BuildMouseCamera(Engine::Runtime& runtime, EditorParts& parts) {
                      {KeyCode::Alpha4, false, Shift::Up, "CameraController.ViewLeft", {}, "4"}};
 
     UiKit ui(runtime);
-    Engine::Transform* right = parts.masterCanvas->rightPanel ? &parts.masterCanvas->rightPanel->transform()
-                                                              : &screen.transform();
-    Engine::SceneObject& reset = ui.RoundButton(*right, "buttonResetView", kHomeGlyph, {1.0f, 0.0f},
+    Engine::SceneObject& reset = ui.RoundButton(screen.transform(), "buttonResetView", kHomeGlyph, {1.0f, 0.0f},
                                                 {-296.0f, 104.0f}, "CameraController.ResetView");
     reset.AddComponent<Engine::Tooltip>(
 "Reset the view (Home); 1-4: front, back, sides");

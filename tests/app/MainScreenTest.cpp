@@ -109,6 +109,10 @@ TEST_F(MainScreenTest, TheBodyToggleTwiceReturnsEveryObjectAndSelectsTurnBothTim
     EXPECT_TRUE(s.buttonRotate->isMarked);
     EXPECT_STREQ(Scenes::ActiveToolName(editor.parts()), "none");
     for (size_t n = 0; n < flipped.size(); ++n) EXPECT_NE(Shown(flipped[n]), first[n]) << flipped[n]->name;
+    // The skin is painted in body mode: the tools, the history and the outer layer stay at hand.
+    for (auto* button : {s.buttonPencil, s.buttonEraser, s.buttonUndo, s.buttonColor, s.buttonClothing}) {
+        EXPECT_TRUE(button->gameObject().ActiveInHierarchy()) << button->gameObject().name;
+    }
 
     editor.Call("MasterCanvas.ClickButtonBody");
     EXPECT_EQ(s.cnt, 0);
