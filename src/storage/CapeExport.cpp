@@ -10,6 +10,7 @@
 #include "engine/platform/FileIo.h"
 #include "engine/services/GallerySaver.h"
 #include "engine/services/Platform.h"
+#include "storage/GameFolderSearch.h"
 
 namespace Main::View {
 
@@ -100,16 +101,8 @@ Engine::Task<> Cape::WaitDelay(TexturePtr image, std::string name) {
 }
 
 void Cape::SaveMCPE() {
-    fs::path root = runtime().GetService<Engine::Platform>().externalStorageRoot();
-    std::string candidate = root.string() + "/" + mcpeCustomSkinFolderPath;
-    Engine::Log::Info("path :{}", candidate);
-    if (root.empty()) {
-        Engine::Log::Error("no external storage is set");
-        exportReported.Raise(ExportOutcome::GameSkinSaveFailed);
-    } else {
-        SaveMCPECallBack(candidate);
-    }
-    exportReported.Raise(ExportOutcome::RatingOffered);
+    ExportIntoGameFolder(runtime(), mcpeCustomSkinFolderPath, exportReported,
+                         [this](const std::string& path) { SaveMCPECallBack(path); });
 }
 
 void Cape::SaveMCPECallBack(const std::string& path) {

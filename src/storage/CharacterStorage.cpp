@@ -186,16 +186,8 @@ void CharacterStorage::SaveGallery() {
 }
 
 void CharacterStorage::SaveMCPE() {
-    fs::path root = runtime().GetService<Engine::Platform>().externalStorageRoot();
-    std::string candidate = root.string() + "/" + mcpeCustomSkinFolderPath;
-    Engine::Log::Info("path :{}", candidate);
-    if (root.empty()) {
-        Engine::Log::Error("no external storage is set");
-        exportReported.Raise(ExportOutcome::GameSkinSaveFailed);
-    } else {
-        SaveMCPECallBack(candidate);
-    }
-    exportReported.Raise(ExportOutcome::RatingOffered);
+    ExportIntoGameFolder(runtime(), mcpeCustomSkinFolderPath, exportReported,
+                         [this](const std::string& path) { SaveMCPECallBack(path); });
 }
 
 void CharacterStorage::SaveMCPECallBack(const std::string& path) {

@@ -3,7 +3,26 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Platform.h"
+
 namespace Main::View {
+
+void ExportIntoGameFolder(Engine::Runtime& runtime, const std::string& folderPath,
+                          Engine::HandlerList<ExportOutcome>& report,
+                          const std::function<void(const std::string&)>& callBack) {
+    std::filesystem::path root = runtime.GetService<Engine::Platform>().externalStorageRoot();
+    std::string candidate = root.string() + "/" + folderPath;
+    Engine::Log::Info("path :{}", candidate);
+    if (root.empty()) {
+        Engine::Log::Error("no external storage is set");
+        report.Raise(ExportOutcome::GameSkinSaveFailed);
+    } else {
+        callBack(candidate);
+    }
+    report.Raise(ExportOutcome::RatingOffered);
+}
 
 std::optional<std::string> SearchBelowAncestors(const std::string& dataPath, const std::string& relative,
                                                 const std::function<bool(const std::filesystem::path&)>& found) {
