@@ -261,27 +261,11 @@ const char* SlotStateName(CatalogCanvas::SlotState state) {
     return "empty";
 }
 
-// The skin screens' part of the state dump, and whether they covered the model at the end of the
-// last frame (an Escape press that closes one must not also ask whether to leave).
+// The skin screens' part of the state dump.
 class SkinScreensReport : public Engine::Component, public StateSource {
 public:
     Engine::WeakRef<NewCharacterCanvas> screen;
     Engine::WeakRef<Main::View::WaitingCanvas> waiting;
-    bool coveredLastFrame = false;
-
-    bool Covering() const {
-        if (!screen) return false;
-        const NewCharacterCanvas& s = *screen;
-        return s.gameObject().activeSelf() ||
-               (s.onlineNameCanvas && s.onlineNameCanvas->gameObject().activeSelf()) ||
-               (s.catalogCanvas && s.catalogCanvas->gameObject().activeSelf()) || (waiting && waiting->TakesEscape());
-    }
-    bool TakesEscape() const { return coveredLastFrame || Covering(); }
-
-protected:
-    void LateUpdate() override { coveredLastFrame = Covering(); }
-
-public:
 
     void AddToDump(nlohmann::json& state) const override {
         if (!screen) return;
@@ -373,10 +357,6 @@ void ConnectSkinScreens(Engine::Runtime& runtime, const EditorParts& parts, cons
     auto& report = runtime.CreateObject("SkinScreensReport").AddComponent<SkinScreensReport>();
     report.screen = owner;
     report.waiting = Engine::WeakRef<Main::View::WaitingCanvas>(parts.waitingCanvas);
-    if (parts.masterCanvas) {
-        Engine::WeakRef<SkinScreensReport> watch(&report);
-        parts.masterCanvas->escapeTaken = [watch] { return watch && watch->TakesEscape(); };
-    }
 }
 
 const std::vector<OperationInfo>& SkinScreenOperationList() {

@@ -69,18 +69,12 @@ void MasterCanvas::Start() {
     InvokeRepeating("CheckInterNetConnection", 5.0f, 5.0f, &MasterCanvas::CheckInterNetConnection);
 }
 
-// The back key held down asks whether to leave; while a file pick is open it belongs to the picker,
-// and a press that a dialog took (escapeTaken) does not ask while it is held.
+// The back key held down asks whether to leave; while a file pick is open it belongs to the picker.
+// (A press that closed a panel never reaches the world: the panel's escape action used it up.)
 void MasterCanvas::Update() {
     const Engine::WorldInput input = runtime().GetService<Engine::Input>().world();
-    bool pressed = input.GetKeyDown(Engine::KeyCode::Escape);
-    if (pressed && escapeTaken && escapeTaken()) escapeHeldForDialog = true;
     // A tap shorter than a frame was held down too.
-    if (!input.GetKey(Engine::KeyCode::Escape) && !pressed) {
-        escapeHeldForDialog = false;
-        return;
-    }
-    if (escapeHeldForDialog) return;
+    if (!input.GetKey(Engine::KeyCode::Escape) && !input.GetKeyDown(Engine::KeyCode::Escape)) return;
     if (runtime().GetService<Engine::FilePicker>().pending()) return;
     SetActive(exitPopup, true);
 }

@@ -76,10 +76,6 @@ public:
     Engine::SceneObject* capePickFromGalleryPopup = nullptr;
     Engine::SceneObject* capePickFromGalleryNotSupported = nullptr;
     bool isEditorShowing = true;
-    // Authored: whether a dialog takes the Escape press of this frame (then holding it does not
-    // ask whether to leave).
-    std::function<bool()> escapeTaken;
-
     // Start-up and background work.
     void InitButtonGroup();
     void InitFirstMode();
@@ -164,7 +160,6 @@ private:
     void PickPicture(std::function<void(const std::shared_ptr<Engine::Texture>&)> accept);
 
     std::function<void(bool)> triggeredAdCallback;  // made on first use
-    bool escapeHeldForDialog = false;
 };
 
 }  // namespace Main::View

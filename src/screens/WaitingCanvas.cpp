@@ -18,13 +18,8 @@ void WaitingCanvas::Hide() { gameObject().SetActive(false); }
 void WaitingCanvas::Cancel() {
     if (!gameObject().activeSelf()) return;
     cancelledByUser = true;
-    cancelledFrame = runtime().time().frameCount;
     Hide();
     cancelled.Raise();
-}
-
-bool WaitingCanvas::TakesEscape() const {
-    return gameObject().activeSelf() || cancelledFrame == runtime().time().frameCount;
 }
 
 }  // namespace Main::View

@@ -29,11 +29,6 @@ public:
     // raises `cancelled`.
     void Cancel();
     Engine::HandlerList<> cancelled;
-    // Escape belongs to the dialog this frame: it is up, or Escape has just closed it.
-    bool TakesEscape() const;
-
-private:
-    int64_t cancelledFrame = -1;
 };
 
 }  // namespace Main::View
