@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace KorvelSdk {
 
@@ -55,16 +53,13 @@ void KvNativeAdmobBanner::Update() {
     if (!nativeLoaded) return;
     nativeLoaded = false;
     if (!adNative) return;
-    NativeAdSource::ShowTexture(adIcon, adNative->GetIconTexture());
-    NativeAdSource::ShowTexture(adChoices, adNative->GetAdChoicesLogoTexture());
-    NativeAdSource::ShowText(adHeadline, adNative->GetHeadlineText());
-    NativeAdSource::ShowText(adAdvertiser, adNative->GetAdvertiserText());
-    NativeAdSource::ShowText(adCallToAction, adNative->GetCallToActionText());
-    if (adIcon) adNative->RegisterIconImageGameObject(adIcon->gameObject());
-    if (adChoices) adNative->RegisterAdChoicesLogoGameObject(adChoices->gameObject());
-    if (adHeadline) adNative->RegisterHeadlineTextGameObject(adHeadline->gameObject());
-    if (adCallToAction) adNative->RegisterCallToActionGameObject(adCallToAction->gameObject());
-    if (adAdvertiser) adNative->RegisterAdvertiserTextGameObject(adAdvertiser->gameObject());
+    using Engine::Sandbox::NativeAd;
+    NativeAd& ad = *adNative;
+    NativeAdSource::FillImage(ad, adIcon, ad.GetIconTexture(), &NativeAd::RegisterIconImageGameObject);
+    NativeAdSource::FillImage(ad, adChoices, ad.GetAdChoicesLogoTexture(), &NativeAd::RegisterAdChoicesLogoGameObject);
+    NativeAdSource::FillText(ad, adHeadline, ad.GetHeadlineText(), &NativeAd::RegisterHeadlineTextGameObject);
+    NativeAdSource::FillText(ad, adCallToAction, ad.GetCallToActionText(), &NativeAd::RegisterCallToActionGameObject);
+    NativeAdSource::FillText(ad, adAdvertiser, ad.GetAdvertiserText(), &NativeAd::RegisterAdvertiserTextGameObject);
     ShowMenu();
 }
 

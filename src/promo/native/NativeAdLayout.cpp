@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace KorvelSdk {
 
@@ -50,28 +48,12 @@ void NativeAdLayout::Update() {
     Invoke("Refreshad", kRefreshSeconds, &NativeAdLayout::RequestNativeAd);
 }
 
-void NativeAdLayout::FillIcon(Engine::Sandbox::NativeAd& ad, Engine::Image* icon) {
-    if (!icon) return;
-    NativeAdSource::ShowTexture(icon, ad.GetIconTexture());
-    ad.RegisterIconImageGameObject(icon->gameObject());
-}
-
-void NativeAdLayout::FillChoices(Engine::Sandbox::NativeAd& ad, Engine::Image* choices) {
-    if (!choices) return;
-    NativeAdSource::ShowTexture(choices, ad.GetAdChoicesLogoTexture());
-    ad.RegisterAdChoicesLogoGameObject(choices->gameObject());
-}
-
-void NativeAdLayout::FillTitle(Engine::Sandbox::NativeAd& ad, Engine::Text* title) {
-    if (!title) return;
-    title->text = ad.GetHeadlineText();
-    ad.RegisterHeadlineTextGameObject(title->gameObject());
-}
-
-void NativeAdLayout::FillCallToAction(Engine::Sandbox::NativeAd& ad, Engine::Text* callToAction) {
-    if (!callToAction) return;
-    callToAction->text = ad.GetCallToActionText();
-    ad.RegisterCallToActionGameObject(callToAction->gameObject());
+void NativeAdLayout::Fill(Engine::Sandbox::NativeAd& ad) {
+    using Engine::Sandbox::NativeAd;
+    NativeAdSource::FillImage(ad, Ad_Icon, ad.GetIconTexture(), &NativeAd::RegisterIconImageGameObject);
+    NativeAdSource::FillImage(ad, Ad_Choices, ad.GetAdChoicesLogoTexture(), &NativeAd::RegisterAdChoicesLogoGameObject);
+    NativeAdSource::FillText(ad, Ad_Title, ad.GetHeadlineText(), &NativeAd::RegisterHeadlineTextGameObject);
+    NativeAdSource::FillText(ad, Ad_Calltoactiontext, ad.GetCallToActionText(), &NativeAd::RegisterCallToActionGameObject);
 }
 
 }  // namespace KorvelSdk

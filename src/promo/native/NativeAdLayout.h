@@ -2,7 +2,8 @@
 // The ready-made native ad layouts of the screen design share this: they attach to the adapter's
 // set-up, load a native ad from its native list, fill their widgets in the frame after it
 // arrives, and load the next one 60 seconds later. A failed load ends the cycle until the next
-// set-up.
+// set-up. Every layout shows Ad_Title, Ad_Calltoactiontext, Ad_Icon and Ad_Choices; the larger
+// ones add widgets of their own.
 
 #include <memory>
 
@@ -26,6 +27,11 @@ public:
     bool nativeAdLoaded = false;
     // Authored: the layout's card, shown once it holds an ad (an empty card would look broken).
     Engine::SceneObject* adContainer = nullptr;
+    // Authored.
+    Engine::Text* Ad_Title = nullptr;
+    Engine::Text* Ad_Calltoactiontext = nullptr;
+    Engine::Image* Ad_Icon = nullptr;
+    Engine::Image* Ad_Choices = nullptr;
     NativeAdSource::Random random = NativeAdSource::DefaultRandom();
 
     void Setup();
@@ -38,14 +44,9 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    // Puts the ad into the layout's widgets and registers them with it.
-    virtual void Fill(Engine::Sandbox::NativeAd& ad) = 0;
-
-    // Shared by the layouts' widget sets.
-    static void FillIcon(Engine::Sandbox::NativeAd& ad, Engine::Image* icon);
-    static void FillChoices(Engine::Sandbox::NativeAd& ad, Engine::Image* choices);
-    static void FillTitle(Engine::Sandbox::NativeAd& ad, Engine::Text* title);
-    static void FillCallToAction(Engine::Sandbox::NativeAd& ad, Engine::Text* callToAction);
+    // Puts the ad into the layout's widgets and registers them with it; a layout with more
+    // widgets fills these first.
+    virtual void Fill(Engine::Sandbox::NativeAd& ad);
 
 private:
     std::string requestedUnit;

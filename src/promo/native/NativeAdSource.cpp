@@ -58,8 +58,17 @@ void ShowTexture(Engine::Image* image, const std::shared_ptr<Engine::Texture>& t
     image->color = Engine::Color::White();
 }
 
-void ShowText(Engine::Text* text, const std::string& content) {
-    if (text) text->text = content;
+void FillImage(Engine::Sandbox::NativeAd& ad, Engine::Image* image, const std::shared_ptr<Engine::Texture>& texture,
+               Registrar registerAs) {
+    if (!image) return;
+    ShowTexture(image, texture);
+    (ad.*registerAs)(image->gameObject());
+}
+
+void FillText(Engine::Sandbox::NativeAd& ad, Engine::Text* text, const std::string& content, Registrar registerAs) {
+    if (!text) return;
+    text->text = content;
+    (ad.*registerAs)(text->gameObject());
 }
 
 }  // namespace KorvelSdk::NativeAdSource

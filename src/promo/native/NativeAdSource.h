@@ -13,6 +13,7 @@ namespace Engine {
 class Component;
 class Image;
 class Runtime;
+class SceneObject;
 class Text;
 class Texture;
 }  // namespace Engine
@@ -42,7 +43,13 @@ void Load(Engine::Component& owner, const std::string& adUnitId,
               done);
 
 void ShowTexture(Engine::Image* image, const std::shared_ptr<Engine::Texture>& texture);
-void ShowText(Engine::Text* text, const std::string& content);
+
+// Puts one asset of the ad into its widget and registers the widget as that asset; a missing
+// widget is skipped.
+using Registrar = bool (Engine::Sandbox::NativeAd::*)(Engine::SceneObject&);
+void FillImage(Engine::Sandbox::NativeAd& ad, Engine::Image* image, const std::shared_ptr<Engine::Texture>& texture,
+               Registrar registerAs);
+void FillText(Engine::Sandbox::NativeAd& ad, Engine::Text* text, const std::string& content, Registrar registerAs);
 
 }  // namespace NativeAdSource
 

@@ -1,20 +1,10 @@
 #pragma once
-// The native ad layout of a banner strip: Ad_Title, Ad_Calltoactiontext, Ad_Icon, Ad_Choices.
+// The native ad layout of a banner strip: the shared widgets alone.
 
 #include "promo/native/NativeAdLayout.h"
 
 namespace KorvelSdk {
 
-class Native_Banner_Ad_Format : public NativeAdLayout {
-public:
-    // Authored.
-    Engine::Text* Ad_Title = nullptr;
-    Engine::Text* Ad_Calltoactiontext = nullptr;
-    Engine::Image* Ad_Icon = nullptr;
-    Engine::Image* Ad_Choices = nullptr;
-
-protected:
-    void Fill(Engine::Sandbox::NativeAd& ad) override;
-};
+class Native_Banner_Ad_Format : public NativeAdLayout {};
 
 }  // namespace KorvelSdk

@@ -1,32 +1,16 @@
 #include "promo/native/Native_Large_Static_Ad_Script.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace KorvelSdk {
 
 void Native_Large_Static_Ad_Script::Fill(Engine::Sandbox::NativeAd& ad) {
-    FillIcon(ad, Ad_Icon);
-    FillChoices(ad, Ad_Choices);
-    FillTitle(ad, Ad_Title);
-    FillCallToAction(ad, Ad_Calltoactiontext);
-    if (Ad_Description) {
-        Ad_Description->text = ad.GetBodyText();
-        ad.RegisterBodyTextGameObject(Ad_Description->gameObject());
-    }
-    if (Ad_Advertiser) {
-        Ad_Advertiser->text = ad.GetAdvertiserText();
-        ad.RegisterAdvertiserTextGameObject(Ad_Advertiser->gameObject());
-    }
-    if (Ad_Store) {
-        Ad_Store->text = ad.GetStore();
-        ad.RegisterStoreGameObject(Ad_Store->gameObject());
-    }
-    if (Ad_Price) {
-        Ad_Price->text = ad.GetPrice();
-        ad.RegisterPriceGameObject(Ad_Price->gameObject());
-    }
+    using Engine::Sandbox::NativeAd;
+    NativeAdLayout::Fill(ad);
+    NativeAdSource::FillText(ad, Ad_Description, ad.GetBodyText(), &NativeAd::RegisterBodyTextGameObject);
+    NativeAdSource::FillText(ad, Ad_Advertiser, ad.GetAdvertiserText(), &NativeAd::RegisterAdvertiserTextGameObject);
+    NativeAdSource::FillText(ad, Ad_Store, ad.GetStore(), &NativeAd::RegisterStoreGameObject);
+    NativeAdSource::FillText(ad, Ad_Price, ad.GetPrice(), &NativeAd::RegisterPriceGameObject);
     if (Ad_Image) {
         auto textures = ad.GetImageTextures();
         if (!textures.empty()) NativeAdSource::ShowTexture(Ad_Image, textures.front());
