@@ -59,9 +59,12 @@ Engine::Button& PlainButton(Engine::Runtime& runtime, SceneObject& parent, const
     return button;
 }
 
-// The video picture with its player and tap target, wired into the component.
+// The video picture on its black back, with its player and tap target, wired into the component.
 void VideoView(Engine::Runtime& runtime, SceneObject& parent, KvCrosspromo& promo, glm::vec2 anchor,
                glm::vec2 position, glm::vec2 size) {
+    SceneObject& screen = Kit::Child(runtime, parent.transform(), "VideoBack");
+    Kit::Pin(screen, anchor, anchor, position, size);
+    Kit::AddImage(screen, kVideoBack, false);
     SceneObject& content = Kit::Child(runtime, parent.transform(), "VideoContent");
     Kit::Pin(content, anchor, anchor, position, size);
     // Black until the first frame comes.
@@ -74,6 +77,16 @@ void VideoView(Engine::Runtime& runtime, SceneObject& parent, KvCrosspromo& prom
     promo._videoPlayer = &playerObject.AddComponent<Engine::VideoPlayer>();
     promo.videoPlayerObject = &playerObject;
     promo._renderTexture = std::make_shared<Engine::Texture>();
+}
+
+// The promotion component on a full-size child of the screen's canvas.
+KvCrosspromo& PromoOn(Engine::Runtime& runtime, SceneObject& root, bool isAppOpen, const char* type) {
+    SceneObject& object = Kit::Child(runtime, root.transform(), "KvCrosspromo");
+    Kit::Inset(object, 0.0f, 0.0f, 0.0f, 0.0f);
+    auto& promo = object.AddComponent<KvCrosspromo>();
+    promo.isAppOpen = isAppOpen;
+    promo.CrosspromoType = type;
+    return promo;
 }
 
 // A small "Ad" tag, as promotions are marked.
@@ -120,19 +133,11 @@ SceneObject* BuildHouseInterstitial(Engine::Runtime& runtime) {
     SceneObject& root = runtime.CreateObject("KvIntrestitial");
     Engine::Canvas::AddScaled(root, kHouseOrder);
     Kit::Panel(runtime, root.transform(), "Shade", kShade);
+    KvCrosspromo& promo = PromoOn(runtime, root, true, "Intrestitial");
 
-    SceneObject& object = Kit::Child(runtime, root.transform(), "KvCrosspromo");
-    Kit::Inset(object, 0.0f, 0.0f, 0.0f, 0.0f);
-    auto& promo = object.AddComponent<KvCrosspromo>();
-    promo.isAppOpen = true;
-    promo.CrosspromoType = "Intrestitial";
-
-    SceneObject& container = Kit::Child(runtime, object.transform(), "Container");
+    SceneObject& container = Kit::Child(runtime, promo.gameObject().transform(), "Container");
     Kit::Pin(container, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {940.0f, 620.0f});
     Kit::AddImage(container, kPanelColor);
-    SceneObject& screen = Kit::Child(runtime, container.transform(), "VideoBack");
-    Kit::Pin(screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {900.0f, 506.0f});
-    Kit::AddImage(screen, kVideoBack, false);
     VideoView(runtime, container, promo, {0.5f, 1.0f}, {0.0f, -20.0f}, {900.0f, 506.0f});
     promo._videoPlayer->isLooping = true;
     AdTag(runtime, container, {0.0f, 1.0f}, {56.0f, -53.0f}, {44.0f, 26.0f}, 16);
@@ -158,19 +163,12 @@ KvCrosspromo& BuildPromotionBox(Engine::Runtime& runtime) {
     Engine::Runtime::Batch batch(runtime);
     SceneObject& root = runtime.CreateObject("CrossPromoBox");
     Engine::Canvas::AddScaled(root, kBoxOrder);
-    SceneObject& object = Kit::Child(runtime, root.transform(), "KvCrosspromo");
-    Kit::Inset(object, 0.0f, 0.0f, 0.0f, 0.0f);
-    auto& promo = object.AddComponent<KvCrosspromo>();
-    promo.isAppOpen = false;
-    promo.CrosspromoType = "Box";
+    KvCrosspromo& promo = PromoOn(runtime, root, false, "Box");
 
     // Beside the tool column, clear of the model and the banner.
-    SceneObject& box = Kit::Child(runtime, object.transform(), "PromoBox");
+    SceneObject& box = Kit::Child(runtime, promo.gameObject().transform(), "PromoBox");
     Kit::Place(box, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {106.0f, 80.0f}, {212.0f, 156.0f});
     Kit::AddImage(box, kPanelColor);
-    SceneObject& screen = Kit::Child(runtime, box.transform(), "VideoBack");
-    Kit::Pin(screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {200.0f, 113.0f});
-    Kit::AddImage(screen, kVideoBack, false);
     VideoView(runtime, box, promo, {0.5f, 1.0f}, {0.0f, -6.0f}, {200.0f, 113.0f});
     promo._videoPlayer->isLooping = false;
     promo._videoContent->gameObject().AddComponent<Engine::Tooltip>("Another game by our makers: click for its store page");
