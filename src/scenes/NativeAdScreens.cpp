@@ -254,10 +254,9 @@ void BuildEditorNativeAds(Engine::Runtime& runtime) {
                                                showcase.SetActive(false);
                                            })));
     report.banner = runtime.FindObjectOfType<KorvelSdk::KvNativeAdmobBanner>(true);
-    for (auto* layout : runtime.FindObjectsOfType<KorvelSdk::NativeAdLayout>(true))
-        report.layouts.emplace_back(layout->gameObject().name.c_str(), layout);
     report.showcase = &showcase;
     for (auto* layout : runtime.FindObjectsOfType<KorvelSdk::NativeAdLayout>(true)) {
+        report.layouts.emplace_back(layout->gameObject().name.c_str(), layout);
         CheckRegistered(ui.operations.Register(layout->gameObject().name + ".RequestNativeAd", *layout,
                                                &KorvelSdk::NativeAdLayout::RequestNativeAd));
     }
