@@ -62,17 +62,7 @@ void KvCrosspromo::OnDestroy() {
 
 void KvCrosspromo::LoadCrossPromo() {
     const KorvelSdkManager* manager = KorvelSdkManager::Instance(runtime());
-    if (manager && manager->isCrossPromoDataArrived) {
-        const int32_t index = GiveMeCrossPromoVideoIndex();
-        const auto& apps = manager->crossPromoAssetsRoot.data;
-        if (index < 0 || size_t(index) >= apps.size()) {
-            Engine::Log::Info("No video Prepared");
-            NothingToShow();
-        } else {
-            _currentCrossPromoAsset = apps[size_t(index)];
-            SetUpCrosspromo();
-        }
-    }
+    if (manager && manager->isCrossPromoDataArrived) CrossPromoDataAarrived();
     if (!isAppOpen || removed || !Closebtn) return;
     if (auto* close = Closebtn->GetComponent<Engine::Button>()) {
         close->onClick.RemoveAllListeners();
@@ -145,13 +135,11 @@ int32_t KvCrosspromo::GiveMeCrossPromoVideoURLIndex() {
 }
 
 void KvCrosspromo::SetUpCrosspromo() {
+    Engine::Log::Error("SetUpCrosspromo");
     for (Engine::Button* button : {_containerButton, _playButton}) {
         if (!button) continue;
         button->onClick.RemoveAllListeners();
-    }
-    Engine::Log::Error("SetUpCrosspromo");
-    for (Engine::Button* button : {_containerButton, _playButton}) {
-        if (button) button->onClick.AddListener([this] { OnClickEvent(); });
+        button->onClick.AddListener([this] { OnClickEvent(); });
     }
     if (!_renderTexture) _renderTexture = std::make_shared<Engine::Texture>();
     LoadVideo();
