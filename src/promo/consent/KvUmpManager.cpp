@@ -51,12 +51,7 @@ void KvUmpManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm, c
         return;
     }
     _consentForm = std::move(consentForm);
-    if (_consentForm && sdk().GetConsentStatus() == ConsentStatus::Required) {
-        Engine::WeakRef<KvUmpManager> self(this);
-        _consentForm->Show([self](std::optional<FormError> shown) {
-            if (self) self->OnShowForm(shown);
-        });
-    }
+    if (_consentForm && sdk().GetConsentStatus() == ConsentStatus::Required) ShowForm();
 }
 
 void KvUmpManager::OnShowForm(const std::optional<FormError>& error) {
@@ -72,6 +67,10 @@ void KvUmpManager::ShowConsentFromForCorrection() {
     Engine::Log::Info("ShowConsentFromForCorrection");
     if (!_consentForm) return;
     Engine::Log::Info("_ConsentStatus");
+    ShowForm();
+}
+
+void KvUmpManager::ShowForm() {
     Engine::WeakRef<KvUmpManager> self(this);
     _consentForm->Show([self](std::optional<FormError> shown) {
         if (self) self->OnShowForm(shown);

@@ -32,6 +32,8 @@ protected:
 
 private:
     Engine::Sandbox::ConsentSdk& sdk() const;
+    // Shows the loaded form; its closing loads a fresh one.
+    void ShowForm();
 };
 
 }  // namespace KorvelSdk
