@@ -20,14 +20,14 @@ void SimpleVideoPlayer::Awake() {
     videoPlayer->targetTexture = renderTexture;
     videoPlayer->playOnPrepare = true;
     if (image) image->sprite = Engine::Sprite::Whole(renderTexture);
-    preparedId = videoPlayer->prepareCompleted.Add([this](Engine::VideoPlayer& player) {
+    videoPlayer->prepareCompleted.Add([this](Engine::VideoPlayer& player) {
         if (image) {
             image->sprite = Engine::Sprite::Whole(renderTexture);
             image->color = Engine::Color::White();
         }
         videoPrepared.Raise(player);
     });
-    endId = videoPlayer->loopPointReached.Add([this](Engine::VideoPlayer&) { videoCompleted.Raise(); });
+    videoPlayer->loopPointReached.Add([this](Engine::VideoPlayer&) { videoCompleted.Raise(); });
     if (tapArea) {
         tapArea->onClick.AddListener([this] {
             if (clickCallback) clickCallback();

@@ -48,10 +48,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    int preparedId = 0;
-    int endId = 0;
 };
 
 }  // namespace KorvelSdk::CrossPromo
