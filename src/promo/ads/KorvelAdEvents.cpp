@@ -127,7 +127,7 @@ void KorvelAd::InterstitialAdClosedEvent() {
 
 void KorvelAd::BannerAdLoadedEvent() {
     SetActive(bannerImage, true);
-    Engine::Log::Info("{}I got BannerAdLoadedEvent", kMediationTag);
+    LogMediation("BannerAdLoadedEvent");
     Engine::Log::Info("RefreshBanner");
 }
 
