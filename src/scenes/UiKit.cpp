@@ -39,6 +39,14 @@ Engine::Text& UiKit::Label(Engine::Transform& parent, const std::string& name, s
     return label;
 }
 
+Engine::Text& UiKit::Caption(Engine::Transform& parent, const std::string& name, std::string text,
+                           glm::vec2 position, glm::vec2 size, int fontSize, Engine::Color color,
+                           glm::vec2 anchor) const {
+    Engine::SceneObject& object = runtime.CreateObject(name, &parent);
+    Place(object, anchor, position, size);
+    return Engine::UiKit::AddText(object, std::move(text), fontSize, color);
+}
+
 Engine::SceneObject& UiKit::RoundButton(Engine::Transform& parent, const std::string& name, char32_t glyph,
                                         glm::vec2 anchor, glm::vec2 position, const std::string& operation,
                                         Engine::OperationArgument argument, Main::View::CircleButton** circle) const {

@@ -48,6 +48,10 @@ struct UiKit {
                                  glm::vec2 size) const;
     Engine::Text& Label(Engine::Transform& parent, const std::string& name, std::string text, int fontSize,
                         bool icon = false) const;
+    // A text in a box of its own, pinned to a point of the parent; it takes no clicks.
+    Engine::Text& Caption(Engine::Transform& parent, const std::string& name, std::string text, glm::vec2 position,
+                          glm::vec2 size, int fontSize, Engine::Color color = Engine::Color::White(),
+                          glm::vec2 anchor = {0.5f, 0.5f}) const;
     // A round button bound to the operation; `ringOut`, when given, receives the selection ring.
     Engine::SceneObject& RoundButton(Engine::Transform& parent, const std::string& name, char32_t glyph,
                                      glm::vec2 anchor, glm::vec2 position, const std::string& operation,
