@@ -63,13 +63,7 @@ SceneObject& Layer(const UiKit& ui, Engine::Transform& parent, const char* name)
 
 Engine::Text& Caption(const UiKit& ui, Engine::Transform& parent, const char* name, const std::string& text,
                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
-    SceneObject& object = ui.runtime.CreateObject(name, &parent);
-    ui.Place(object, anchor, position, size);
-    auto& label = object.AddComponent<Engine::Text>(text);
-    label.fontSize = fontSize;
-    label.alignment = Engine::TextAnchor::MiddleCenter;
-    label.raycastTarget = false;
-    return label;
+    return ui.Caption(parent, name, text, position, size, fontSize, Engine::Color::White(), anchor);
 }
 
 SceneObject& Round(const UiKit& ui, Engine::Transform& parent, const char* name, char32_t glyph, glm::vec2 anchor,
