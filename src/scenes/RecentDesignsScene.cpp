@@ -127,9 +127,8 @@ void BuildRecentDesigns(Engine::Runtime& runtime, EditorParts& parts) {
     ui.RoundButton(screen.transform(), "buttonRecentDesigns", kHistoryGlyph, {0.0f, 1.0f}, {376.0f, -44.0f},
                    "RecentDesigns.Open")
         .AddComponent<Engine::Tooltip>("Recent designs (Ctrl+O)");
-    auto& keys = screen.AddComponent<Main::View::KeyboardShortcuts>();
-    keys.bindings = {{Engine::KeyCode::O, true, Main::View::KeyboardShortcuts::Shift::Up, "RecentDesigns.Open", {},
-                      "Ctrl+O"}};
+    UiKit::Shortcuts(screen).bindings.push_back(
+        {Engine::KeyCode::O, true, Main::View::KeyboardShortcuts::Shift::Up, "RecentDesigns.Open", {}, "Ctrl+O"});
     ConnectSuccessPopUp(runtime, parts);
 }
 

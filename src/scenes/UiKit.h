@@ -22,6 +22,7 @@ class RectTransform;
 
 namespace Main::View {
 class CircleButton;
+class KeyboardShortcuts;
 }
 
 namespace Scenes {
@@ -65,6 +66,8 @@ struct UiKit {
                                     const std::string& title) const;
     // Escape (the back key) calls the operation while this panel is the top-most one up.
     void EscapeCalls(Engine::SceneObject& panel, const std::string& operation) const;
+    // The object's shortcuts, added when it has none: all its keys are read in one Update a frame.
+    static Main::View::KeyboardShortcuts& Shortcuts(Engine::SceneObject& object);
 };
 
 inline const Engine::Color kButtonColor{0.22f, 0.25f, 0.31f, 0.96f};
