@@ -73,11 +73,6 @@ SceneObject& Round(const UiKit& ui, Engine::Transform& parent, const char* name,
     return object;
 }
 
-void Keys(SceneObject& object, std::initializer_list<KeyboardShortcuts::Binding> bindings) {
-    auto& keys = object.AddComponent<KeyboardShortcuts>();
-    keys.bindings.assign(bindings.begin(), bindings.end());
-}
-
 // A flat dark card behind a slot's model, so each design stands in its own frame.
 void Card(Engine::Runtime& runtime, Engine::Transform& parent) {
     SceneObject& card = runtime.CreateObject("card", &parent);
@@ -121,14 +116,15 @@ void BuildPageView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject
     view.nextArrow = &Round(ui, page.transform(), "buttonCollectionNext", Glyph::Next, {1.0f, 0.5f}, {-64.0f, 0.0f},
                             "CapeEltraView.NextPage", "Next page (Right arrow)");
     using Engine::KeyCode;
-    Keys(page, {{KeyCode::LeftArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.PreviousPage", {}, "Left"},
-                {KeyCode::RightArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.NextPage", {}, "Right"},
-                {KeyCode::Backspace,
-                 false,
-                 KeyboardShortcuts::Shift::Either,
-                 "MasterCanvas.OnClickBackFromCollectionView",
-                 {},
-                 "Backspace"}});
+    UiKit::Shortcuts(page).bindings = {
+        {KeyCode::LeftArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.PreviousPage", {}, "Left"},
+        {KeyCode::RightArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.NextPage", {}, "Right"},
+        {KeyCode::Backspace,
+         false,
+         KeyboardShortcuts::Shift::Either,
+         "MasterCanvas.OnClickBackFromCollectionView",
+         {},
+         "Backspace"}};
     view.CapeCollectionView.push_back(&page);
 }
 
@@ -163,10 +159,11 @@ void BuildBigView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject&
     }
     using Engine::KeyCode;
     using Shift = KeyboardShortcuts::Shift;
-    Keys(big, {{KeyCode::Return, false, Shift::Up, "CapeEltraView.EditCape", {}, "Return"},
-               {KeyCode::Return, false, Shift::Down, "CapeEltraView.EditElytra", {}, "Shift+Return"},
-               {KeyCode::S, true, Shift::Up, "CapeEltraView.SaveGallery", {}, "Ctrl+S"},
-               {KeyCode::Backspace, false, Shift::Either, "CapeEltraView.BackSelectedCapeBigView", {}, "Backspace"}});
+    UiKit::Shortcuts(big).bindings = {
+        {KeyCode::Return, false, Shift::Up, "CapeEltraView.EditCape", {}, "Return"},
+        {KeyCode::Return, false, Shift::Down, "CapeEltraView.EditElytra", {}, "Shift+Return"},
+        {KeyCode::S, true, Shift::Up, "CapeEltraView.SaveGallery", {}, "Ctrl+S"},
+        {KeyCode::Backspace, false, Shift::Either, "CapeEltraView.BackSelectedCapeBigView", {}, "Backspace"}};
     big.SetActive(false);
     view.CapeSelectedView.push_back(&big);
 }

@@ -41,10 +41,6 @@ using Main::View::CatalogCanvas;
 using Main::View::NewCharacterCanvas;
 using Shift = Main::View::KeyboardShortcuts::Shift;
 
-void AddKeys(SceneObject& object, std::initializer_list<Main::View::KeyboardShortcuts::Binding> keys) {
-    object.AddComponent<Main::View::KeyboardShortcuts>().bindings = keys;
-}
-
 // Above the main screen and its panels, below the messages (20), so a download's error shows
 // over the catalogue.
 constexpr int kNewSkinOrder = 13;
@@ -216,8 +212,9 @@ CatalogCanvas& BuildCatalogue(const UiKit& ui) {
                   "CatalogCanvas.RandomPage", kButtonColor);
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {390.0f, kNavY}, {150.0f, 44.0f},
                   "CatalogCanvas.ButtonCancelClicked", kButtonColor);
-    AddKeys(object, {{Engine::KeyCode::LeftArrow, false, Shift::Either, "CatalogCanvas.PreviousPage", {}, "Left"},
-                     {Engine::KeyCode::RightArrow, false, Shift::Either, "CatalogCanvas.NextPage", {}, "Right"}});
+    UiKit::Shortcuts(object).bindings = {
+        {Engine::KeyCode::LeftArrow, false, Shift::Either, "CatalogCanvas.PreviousPage", {}, "Left"},
+        {Engine::KeyCode::RightArrow, false, Shift::Either, "CatalogCanvas.NextPage", {}, "Right"}};
     ui.EscapeCalls(object, "CatalogCanvas.ButtonCancelClicked");
     object.SetActive(false);
     return catalogue;
