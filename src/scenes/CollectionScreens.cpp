@@ -256,9 +256,10 @@ Main::View::CapeCatalogue& BuildCatalogue(const UiKit& ui, EditorParts& parts) {
                   "CapeCatalogue.Close", kButtonColor);
     using Engine::KeyCode;
     using Shift = KeyboardShortcuts::Shift;
-    Keys(object, {{KeyCode::LeftArrow, false, Shift::Either, "CapeCatalogue.OnClickPreviewButton", {}, "Left"},
-                  {KeyCode::RightArrow, false, Shift::Either, "CapeCatalogue.OnClickNextButton", {}, "Right"},
-                  {KeyCode::Backspace, false, Shift::Either, "CapeCatalogue.Close", {}, "Backspace"}});
+    UiKit::Shortcuts(object).bindings = {
+        {KeyCode::LeftArrow, false, Shift::Either, "CapeCatalogue.OnClickPreviewButton", {}, "Left"},
+        {KeyCode::RightArrow, false, Shift::Either, "CapeCatalogue.OnClickNextButton", {}, "Right"},
+        {KeyCode::Backspace, false, Shift::Either, "CapeCatalogue.Close", {}, "Backspace"}};
     capes.onlineCapCatalogue = &object;
     object.SetActive(false);
     return catalogue;
