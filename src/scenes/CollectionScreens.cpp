@@ -63,13 +63,7 @@ SceneObject& Layer(const UiKit& ui, Engine::Transform& parent, const char* name)
 
 Engine::Text& Caption(const UiKit& ui, Engine::Transform& parent, const char* name, const std::string& text,
                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
-    SceneObject& object = ui.runtime.CreateObject(name, &parent);
-    ui.Place(object, anchor, position, size);
-    auto& label = object.AddComponent<Engine::Text>(text);
-    label.fontSize = fontSize;
-    label.alignment = Engine::TextAnchor::MiddleCenter;
-    label.raycastTarget = false;
-    return label;
+    return ui.Caption(parent, name, text, position, size, fontSize, Engine::Color::White(), anchor);
 }
 
 SceneObject& Round(const UiKit& ui, Engine::Transform& parent, const char* name, char32_t glyph, glm::vec2 anchor,
@@ -77,11 +71,6 @@ SceneObject& Round(const UiKit& ui, Engine::Transform& parent, const char* name,
     SceneObject& object = ui.RoundButton(parent, name, glyph, anchor, position, operation);
     object.AddComponent<Engine::Tooltip>(tooltip);
     return object;
-}
-
-void Keys(SceneObject& object, std::initializer_list<KeyboardShortcuts::Binding> bindings) {
-    auto& keys = object.AddComponent<KeyboardShortcuts>();
-    keys.bindings.assign(bindings.begin(), bindings.end());
 }
 
 // A flat dark card behind a slot's model, so each design stands in its own frame.
@@ -127,14 +116,15 @@ void BuildPageView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject
     view.nextArrow = &Round(ui, page.transform(), "buttonCollectionNext", Glyph::Next, {1.0f, 0.5f}, {-64.0f, 0.0f},
                             "CapeEltraView.NextPage", "Next page (Right arrow)");
     using Engine::KeyCode;
-    Keys(page, {{KeyCode::LeftArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.PreviousPage", {}, "Left"},
-                {KeyCode::RightArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.NextPage", {}, "Right"},
-                {KeyCode::Backspace,
-                 false,
-                 KeyboardShortcuts::Shift::Either,
-                 "MasterCanvas.OnClickBackFromCollectionView",
-                 {},
-                 "Backspace"}});
+    UiKit::Shortcuts(page).bindings = {
+        {KeyCode::LeftArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.PreviousPage", {}, "Left"},
+        {KeyCode::RightArrow, false, KeyboardShortcuts::Shift::Either, "CapeEltraView.NextPage", {}, "Right"},
+        {KeyCode::Backspace,
+         false,
+         KeyboardShortcuts::Shift::Either,
+         "MasterCanvas.OnClickBackFromCollectionView",
+         {},
+         "Backspace"}};
     view.CapeCollectionView.push_back(&page);
 }
 
@@ -169,10 +159,11 @@ void BuildBigView(const UiKit& ui, Main::View::CapeEltraView& view, SceneObject&
     }
     using Engine::KeyCode;
     using Shift = KeyboardShortcuts::Shift;
-    Keys(big, {{KeyCode::Return, false, Shift::Up, "CapeEltraView.EditCape", {}, "Return"},
-               {KeyCode::Return, false, Shift::Down, "CapeEltraView.EditElytra", {}, "Shift+Return"},
-               {KeyCode::S, true, Shift::Up, "CapeEltraView.SaveGallery", {}, "Ctrl+S"},
-               {KeyCode::Backspace, false, Shift::Either, "CapeEltraView.BackSelectedCapeBigView", {}, "Backspace"}});
+    UiKit::Shortcuts(big).bindings = {
+        {KeyCode::Return, false, Shift::Up, "CapeEltraView.EditCape", {}, "Return"},
+        {KeyCode::Return, false, Shift::Down, "CapeEltraView.EditElytra", {}, "Shift+Return"},
+        {KeyCode::S, true, Shift::Up, "CapeEltraView.SaveGallery", {}, "Ctrl+S"},
+        {KeyCode::Backspace, false, Shift::Either, "CapeEltraView.BackSelectedCapeBigView", {}, "Backspace"}};
     big.SetActive(false);
     view.CapeSelectedView.push_back(&big);
 }
@@ -265,9 +256,10 @@ Main::View::CapeCatalogue& BuildCatalogue(const UiKit& ui, EditorParts& parts) {
                   "CapeCatalogue.Close", kButtonColor);
     using Engine::KeyCode;
     using Shift = KeyboardShortcuts::Shift;
-    Keys(object, {{KeyCode::LeftArrow, false, Shift::Either, "CapeCatalogue.OnClickPreviewButton", {}, "Left"},
-                  {KeyCode::RightArrow, false, Shift::Either, "CapeCatalogue.OnClickNextButton", {}, "Right"},
-                  {KeyCode::Backspace, false, Shift::Either, "CapeCatalogue.Close", {}, "Backspace"}});
+    UiKit::Shortcuts(object).bindings = {
+        {KeyCode::LeftArrow, false, Shift::Either, "CapeCatalogue.OnClickPreviewButton", {}, "Left"},
+        {KeyCode::RightArrow, false, Shift::Either, "CapeCatalogue.OnClickNextButton", {}, "Right"},
+        {KeyCode::Backspace, false, Shift::Either, "CapeCatalogue.Close", {}, "Backspace"}};
     capes.onlineCapCatalogue = &object;
     object.SetActive(false);
     return catalogue;

@@ -68,13 +68,7 @@ Engine::Text* CardTitle(SceneObject& card) {
 
 Engine::Text& BodyText(const UiKit& ui, SceneObject& card, const std::string& name, std::string text,
                        glm::vec2 position, glm::vec2 size, int fontSize) {
-    SceneObject& object = ui.runtime.CreateObject(name, &card.transform());
-    ui.Place(object, {0.5f, 0.5f}, position, size);
-    auto& label = object.AddComponent<Engine::Text>(std::move(text));
-    label.fontSize = fontSize;
-    label.alignment = Engine::TextAnchor::MiddleCenter;
-    label.raycastTarget = false;
-    return label;
+    return ui.Caption(card.transform(), name, std::move(text), position, size, fontSize);
 }
 
 // A modal card on its own canvas, drawn in the given order; returns the card.

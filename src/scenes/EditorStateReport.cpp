@@ -111,7 +111,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
     }
     if (parts.masterCanvas && parts.masterCanvas->HeaderText) state["header"] = parts.masterCanvas->HeaderText->text;
     if (const Main::View::MasterCanvas* screen = parts.masterCanvas) {
-        state["mainScreen"] = {{"bodyMode", screen->cnt == 1},
+        state["mainScreen"] = {{"bodyMode", screen->bodyMode()},
                                {"editorShowing", screen->isEditorShowing},
                                {"newDesignPopup", Active(screen->capePickFromGalleryPopup)},
                                {"notSupportedPopup", Active(screen->capePickFromGalleryNotSupported)},

@@ -54,19 +54,18 @@ void BuildMouseCamera(Engine::Runtime& runtime, EditorParts& parts) {
 
     // The keys sit apart from the tools' letters: Home, and the digits for the presets.
     Engine::SceneObject& screen = parts.masterCanvas->gameObject();
-    auto& keys = screen.AddComponent<Main::View::KeyboardShortcuts>();
     using Engine::KeyCode;
-    keys.bindings = {{KeyCode::Home, false, Shift::Either, "CameraController.ResetView", {}, "Home"},
-                     {KeyCode::Alpha1, false, Shift::Up, "CameraController.ViewFront", {}, "1"},
-                     {KeyCode::Alpha2, false, Shift::Up, "CameraController.ViewBack", {}, "2"},
-                     {KeyCode::Alpha3, false, Shift::Up, "CameraController.ViewRight", {}, "3"},
-                     {KeyCode::Alpha4, false, Shift::Up, "CameraController.ViewLeft", {}, "4"}};
+    auto& keys = UiKit::Shortcuts(screen).bindings;
+    keys.insert(keys.end(), {{KeyCode::Home, false, Shift::Either, "CameraController.ResetView", {}, "Home"},
+                             {KeyCode::Alpha1, false, Shift::Up, "CameraController.ViewFront", {}, "1"},
+                             {KeyCode::Alpha2, false, Shift::Up, "CameraController.ViewBack", {}, "2"},
+                             {KeyCode::Alpha3, false, Shift::Up, "CameraController.ViewRight", {}, "3"},
+                             {KeyCode::Alpha4, false, Shift::Up, "CameraController.ViewLeft", {}, "4"}});
 
     UiKit ui(runtime);
     Engine::SceneObject& reset = ui.RoundButton(screen.transform(), "buttonResetView", kHomeGlyph, {1.0f, 0.0f},
                                                 {-296.0f, 104.0f}, "CameraController.ResetView");
-    reset.AddComponent<Engine::Tooltip>(
-"Reset the view (Home); 1-4: front, back, sides");
+    reset.AddComponent<Engine::Tooltip>("Reset the view (Home); 1-4: front, back, sides");
 }
 
 }  // namespace Scenes

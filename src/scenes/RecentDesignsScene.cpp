@@ -57,21 +57,11 @@ RecentDesignsPanel& BuildPanel(const UiKit& ui) {
         auto& picture = pictureObject.AddComponent<Engine::Image>();
         picture.preserveAspect = true;
         picture.raycastTarget = false;
-        SceneObject& labelObject = ui.runtime.CreateObject("Caption", &cell.transform());
-        ui.Place(labelObject, {0.5f, 0.0f}, {0.0f, 18.0f}, {kCell.x - 12.0f, 32.0f});
-        auto& label = labelObject.AddComponent<Engine::Text>("");
-        label.fontSize = 12;
-        label.alignment = Engine::TextAnchor::MiddleCenter;
-        label.raycastTarget = false;
+        Engine::Text& label = ui.Caption(cell.transform(), "Caption", "", {0.0f, 18.0f}, {kCell.x - 12.0f, 32.0f}, 12,
+                                         Engine::Color::White(), {0.5f, 0.0f});
         panel.cells.push_back({&cell, &picture, &label});
     }
-    SceneObject& emptyObject = ui.runtime.CreateObject("RecentDesignsEmpty", &card.transform());
-    ui.Place(emptyObject, {0.5f, 0.5f}, {0.0f, 20.0f}, {size.x - 60.0f, 40.0f});
-    auto& empty = emptyObject.AddComponent<Engine::Text>("");
-    empty.fontSize = 18;
-    empty.alignment = Engine::TextAnchor::MiddleCenter;
-    empty.raycastTarget = false;
-    panel.emptyText = &empty;
+    panel.emptyText = &ui.Caption(card.transform(), "RecentDesignsEmpty", "", {0.0f, 20.0f}, {size.x - 60.0f, 40.0f}, 18);
     ui.TextButton(card.transform(), "RecentDesignsClose", "Close", {0.0f, -size.y * 0.5f + 40.0f}, {160.0f, 44.0f},
                   "RecentDesigns.Close", kAccent);
     object.SetActive(false);
@@ -137,9 +127,8 @@ void BuildRecentDesigns(Engine::Runtime& runtime, EditorParts& parts) {
     ui.RoundButton(screen.transform(), "buttonRecentDesigns", kHistoryGlyph, {0.0f, 1.0f}, {376.0f, -44.0f},
                    "RecentDesigns.Open")
         .AddComponent<Engine::Tooltip>("Recent designs (Ctrl+O)");
-    auto& keys = screen.AddComponent<Main::View::KeyboardShortcuts>();
-    keys.bindings = {{Engine::KeyCode::O, true, Main::View::KeyboardShortcuts::Shift::Up, "RecentDesigns.Open", {},
-                      "Ctrl+O"}};
+    UiKit::Shortcuts(screen).bindings.push_back(
+        {Engine::KeyCode::O, true, Main::View::KeyboardShortcuts::Shift::Up, "RecentDesigns.Open", {}, "Ctrl+O"});
     ConnectSuccessPopUp(runtime, parts);
 }
 

@@ -53,10 +53,11 @@ void ShowSkinNotice(const Engine::WeakRef<Main::View::RootView>& view, SkinNotic
 void ConnectCharacter(Engine::Runtime& runtime, EditorParts& parts, CharacterStorage& character) {
     Engine::WeakRef<Main::View::RootView> view(parts.view);
     character.skinNotice.Add([view](SkinNotice notice) { ShowSkinNotice(view, notice); });
+    Engine::WeakRef<Main::View::MasterCanvas> master(parts.masterCanvas);
+    const std::function<bool()> skinEditing = [master] { return master && master->bodyMode(); };
     // In body mode the export dialog offers the skin's exports.
     if (Main::View::SaveCharacterCanvas* dialog = parts.saveCharacter) {
-        Engine::WeakRef<Main::View::MasterCanvas> master(parts.masterCanvas);
-        dialog->skinEditing = [master] { return master && master->cnt == 1; };
+        dialog->skinEditing = skinEditing;
         dialog->saveSkinGallery = [&character] { character.SaveGallery(); };
         dialog->saveSkinMCPE = [&character] { character.SaveMCPE(); };
     }
@@ -68,9 +69,8 @@ void ConnectCharacter(Engine::Runtime& runtime, EditorParts& parts, CharacterSto
     character.exportReported.Add(
         [&runtime, view](Main::View::ExportOutcome outcome) { ShowExportOutcome(runtime, view, outcome); });
     if (parts.undoRedo) {
-        Engine::WeakRef<Main::View::MasterCanvas> master(parts.masterCanvas);
         parts.undoRedo->characterModel = &character;
-        parts.undoRedo->editingSkin = [master] { return master && master->cnt == 1; };
+        parts.undoRedo->editingSkin = skinEditing;
     }
 }
 
@@ -166,7 +166,7 @@ nlohmann::json SkinState(const EditorParts& parts) {
     nlohmann::json state;
     const auto& skin = character->skin;
     state["size"] = skin ? std::to_string(skin->width()) + "x" + std::to_string(skin->height()) : "";
-    state["editing"] = parts.masterCanvas && parts.masterCanvas->cnt == 1;
+    state["editing"] = parts.masterCanvas && parts.masterCanvas->bodyMode();
     state["autosaveFile"] = CharacterStorage::kSkinAutosave;
     state["restored"] = character->skinRestored;
     state["downloading"] = character->downloadsInFlight;

@@ -41,10 +41,6 @@ using Main::View::CatalogCanvas;
 using Main::View::NewCharacterCanvas;
 using Shift = Main::View::KeyboardShortcuts::Shift;
 
-void AddKeys(SceneObject& object, std::initializer_list<Main::View::KeyboardShortcuts::Binding> keys) {
-    object.AddComponent<Main::View::KeyboardShortcuts>().bindings = keys;
-}
-
 // Above the main screen and its panels, below the messages (20), so a download's error shows
 // over the catalogue.
 constexpr int kNewSkinOrder = 13;
@@ -58,13 +54,6 @@ const Engine::Color kDimText{0.72f, 0.76f, 0.84f, 1.0f};
 namespace Glyph {
 constexpr char32_t User = 0xF007, Gamepad = 0xF11B, Picture = 0xF03E, Search = 0xF002, Random = 0xF074,
                    Catalogue = 0xF009, Left = 0xF053, Right = 0xF054, Hourglass = 0xF252, Warning = 0xF071;
-}
-
-Engine::Text& Caption(const UiKit& ui, Engine::Transform& parent, const char* name, const std::string& text,
-                      glm::vec2 position, glm::vec2 size, int fontSize, Engine::Color color = Engine::Color::White()) {
-    SceneObject& object = ui.runtime.CreateObject(name, &parent);
-    ui.Place(object, {0.5f, 0.5f}, position, size);
-    return Engine::UiKit::AddText(object, text, fontSize, color);
 }
 
 Engine::Text& Glyphs(const UiKit& ui, Engine::Transform& parent, const char* name, char32_t glyph,
@@ -82,7 +71,7 @@ void ChoiceTile(const UiKit& ui, SceneObject& card, const char* name, char32_t g
     SceneObject& tile = ui.TextButton(card.transform(), name, "", position, {170.0f, 130.0f}, operation, kButtonColor);
     tile.AddComponent<Engine::Tooltip>(tooltip);
     Glyphs(ui, tile.transform(), "Glyph", glyph, {0.0f, 26.0f}, 36, kAccent);
-    Caption(ui, tile.transform(), "Caption", caption, {0.0f, -32.0f}, {160.0f, 50.0f}, 16);
+    ui.Caption(tile.transform(), "Caption", caption, {0.0f, -32.0f}, {160.0f, 50.0f}, 16);
 }
 
 NewCharacterCanvas& BuildNewSkinScreen(const UiKit& ui) {
@@ -128,8 +117,8 @@ Engine::RectTransform& BuildNameScreen(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("onlineNameCanvas");
     SceneObject& card = ui.ModalPanel(object, {480.0f, 300.0f}, "A player's skin");
     object.GetComponent<Engine::Canvas>()->sortingOrder = kNameOrder;
-    Caption(ui, card.transform(), "Message", "Type the player's Minecraft name.", {0.0f, 60.0f}, {420.0f, 30.0f}, 18,
-            kDimText);
+    ui.Caption(card.transform(), "Message", "Type the player's Minecraft name.", {0.0f, 60.0f}, {420.0f, 30.0f}, 18,
+               kDimText);
     SceneObject& fieldObject = ui.runtime.CreateObject("PlayerName", &card.transform());
     ui.Place(fieldObject, {0.5f, 0.5f}, {0.0f, 6.0f}, {380.0f, 46.0f});
     fieldObject.AddComponent<Engine::Image>().color = kSlotColor;
@@ -164,13 +153,13 @@ void BuildSlot(const UiKit& ui, SceneObject& card, CatalogCanvas& catalogue, int
     image.preserveAspect = true;
     skin.SetActive(false);
     // Player names run to 16 characters: one line, never broken inside a name.
-    Engine::Text& name = Caption(ui, slot.transform(), "Name", "", {0.0f, -113.0f}, {108.0f, 26.0f}, 12, kDimText);
+    Engine::Text& name = ui.Caption(slot.transform(), "Name", "", {0.0f, -113.0f}, {108.0f, 26.0f}, 12, kDimText);
     name.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
 
     SceneObject& loading = ui.runtime.CreateObject("Loading", &slot.transform());
     ui.Place(loading, {0.5f, 0.5f}, {0.0f, 14.0f}, {104.0f, 208.0f});
     Glyphs(ui, loading.transform(), "Glyph", Glyph::Hourglass, {0.0f, 10.0f}, 30, kDimText);
-    Caption(ui, loading.transform(), "Text", "Loading…", {0.0f, -30.0f}, {104.0f, 24.0f}, 14, kDimText);
+    ui.Caption(loading.transform(), "Text", "Loading…", {0.0f, -30.0f}, {104.0f, 24.0f}, 14, kDimText);
     loading.SetActive(false);
 
     // Over the picture the slot may still show, on a shade of its own so that it reads.
@@ -180,7 +169,7 @@ void BuildSlot(const UiKit& ui, SceneObject& card, CatalogCanvas& catalogue, int
     failed.GetComponent<Engine::Image>()->raycastTarget = false;
     Glyphs(ui, failed.transform(), "Glyph", Glyph::Warning, {0.0f, 22.0f}, 28, kFailedColor);
     Engine::Text& why =
-        Caption(ui, failed.transform(), "Text", "not found", {0.0f, -22.0f}, {100.0f, 42.0f}, 12, kFailedColor);
+        ui.Caption(failed.transform(), "Text", "not found", {0.0f, -22.0f}, {100.0f, 42.0f}, 12, kFailedColor);
     why.horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
     failed.SetActive(false);
 
@@ -217,14 +206,15 @@ CatalogCanvas& BuildCatalogue(const UiKit& ui) {
     SceneObject& next = ui.RoundButton(card.transform(), "buttonNext", Glyph::Right, {0.5f, 0.5f}, {-280.0f, kNavY},
                                        "CatalogCanvas.NextPage");
     next.AddComponent<Engine::Tooltip>("Next page (Right)");
-    catalogue.skinInfo = &Caption(ui, card.transform(), "SkinInfo", "Skin 1 - 8", {-110.0f, kNavY}, {200.0f, 40.0f},
-                                  20, kDimText);
+    catalogue.skinInfo = &ui.Caption(card.transform(), "SkinInfo", "Skin 1 - 8", {-110.0f, kNavY}, {200.0f, 40.0f},
+                                     20, kDimText);
     ui.TextButton(card.transform(), "buttonRandomPage", "Random page", {200.0f, kNavY}, {190.0f, 44.0f},
                   "CatalogCanvas.RandomPage", kButtonColor);
     ui.TextButton(card.transform(), "buttonCancel", "Cancel", {390.0f, kNavY}, {150.0f, 44.0f},
                   "CatalogCanvas.ButtonCancelClicked", kButtonColor);
-    AddKeys(object, {{Engine::KeyCode::LeftArrow, false, Shift::Either, "CatalogCanvas.PreviousPage", {}, "Left"},
-                     {Engine::KeyCode::RightArrow, false, Shift::Either, "CatalogCanvas.NextPage", {}, "Right"}});
+    UiKit::Shortcuts(object).bindings = {
+        {Engine::KeyCode::LeftArrow, false, Shift::Either, "CatalogCanvas.PreviousPage", {}, "Left"},
+        {Engine::KeyCode::RightArrow, false, Shift::Either, "CatalogCanvas.NextPage", {}, "Right"}};
     ui.EscapeCalls(object, "CatalogCanvas.ButtonCancelClicked");
     object.SetActive(false);
     return catalogue;

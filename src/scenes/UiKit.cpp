@@ -14,6 +14,7 @@
 #include "engine/ui/UiKit.h"
 #include "engine/ui/Utf8.h"
 #include "screens/CircleButton.h"
+#include "screens/KeyboardShortcuts.h"
 
 namespace Scenes {
 
@@ -37,6 +38,19 @@ Engine::Text& UiKit::Label(Engine::Transform& parent, const std::string& name, s
         if (auto icons = runtime.GetService<Engine::FontLibrary>().Icons()) label.font = *icons;
     }
     return label;
+}
+
+Engine::Text& UiKit::Caption(Engine::Transform& parent, const std::string& name, std::string text,
+                           glm::vec2 position, glm::vec2 size, int fontSize, Engine::Color color,
+                           glm::vec2 anchor) const {
+    Engine::SceneObject& object = runtime.CreateObject(name, &parent);
+    Place(object, anchor, position, size);
+    return Engine::UiKit::AddText(object, std::move(text), fontSize, color);
+}
+
+Main::View::KeyboardShortcuts& UiKit::Shortcuts(Engine::SceneObject& object) {
+    auto* keys = object.GetComponent<Main::View::KeyboardShortcuts>();
+    return keys ? *keys : object.AddComponent<Main::View::KeyboardShortcuts>();
 }
 
 Engine::SceneObject& UiKit::RoundButton(Engine::Transform& parent, const std::string& name, char32_t glyph,

@@ -22,6 +22,7 @@ class RectTransform;
 
 namespace Main::View {
 class CircleButton;
+class KeyboardShortcuts;
 }
 
 namespace Scenes {
@@ -48,6 +49,10 @@ struct UiKit {
                                  glm::vec2 size) const;
     Engine::Text& Label(Engine::Transform& parent, const std::string& name, std::string text, int fontSize,
                         bool icon = false) const;
+    // A text in a box of its own, pinned to a point of the parent; it takes no clicks.
+    Engine::Text& Caption(Engine::Transform& parent, const std::string& name, std::string text, glm::vec2 position,
+                          glm::vec2 size, int fontSize, Engine::Color color = Engine::Color::White(),
+                          glm::vec2 anchor = {0.5f, 0.5f}) const;
     // A round button bound to the operation; `ringOut`, when given, receives the selection ring.
     Engine::SceneObject& RoundButton(Engine::Transform& parent, const std::string& name, char32_t glyph,
                                      glm::vec2 anchor, glm::vec2 position, const std::string& operation,
@@ -61,6 +66,8 @@ struct UiKit {
                                     const std::string& title) const;
     // Escape (the back key) calls the operation while this panel is the top-most one up.
     void EscapeCalls(Engine::SceneObject& panel, const std::string& operation) const;
+    // The object's shortcuts, added when it has none: all its keys are read in one Update a frame.
+    static Main::View::KeyboardShortcuts& Shortcuts(Engine::SceneObject& object);
 };
 
 inline const Engine::Color kButtonColor{0.22f, 0.25f, 0.31f, 0.96f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/RandomSkinController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
 #include "core/SkinAddress.h"
@@ -34,20 +35,6 @@ T* Slot(const std::vector<T*>& list, int index) {
 }  // namespace
 
 // --- the list and the page ---
-
-std::vector<std::string> CatalogCanvas::SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 // What "\s+$" removes: spaces, tabs, line feeds, vertical tabs, form feeds and carriage returns
 // at the end.
@@ -90,7 +77,7 @@ void CatalogCanvas::InitCatalog() {
         skinNames.clear();
         return;
     }
-    skinNames = SplitLines(*text);
+    skinNames = Controller::RandomSkinController::SplitLines(*text);
 }
 
 void CatalogCanvas::InitPage() {

@@ -99,8 +99,6 @@ public:
     static std::shared_ptr<Engine::Texture> formattedSkin(const Engine::Texture& texture);
     // The name without trailing white space (a carriage return left by the line split too).
     static std::string TrimmedName(const std::string& name);
-    // The list split at every line feed, empty entries kept.
-    static std::vector<std::string> SplitLines(const std::string& text);
 
     // One slot's download.
     Engine::Task<> Load(std::string skinName, int index);

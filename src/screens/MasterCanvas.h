@@ -73,6 +73,7 @@ public:
     std::vector<Engine::SceneObject*> EditorScreens;
     std::vector<Engine::SceneObject*> CollectionScreens;
     int32_t cnt = 0;  // 0 cape mode, 1 body mode
+    bool bodyMode() const { return cnt == 1; }
     Engine::SceneObject* capePickFromGalleryPopup = nullptr;
     Engine::SceneObject* capePickFromGalleryNotSupported = nullptr;
     bool isEditorShowing = true;

@@ -20,8 +20,11 @@ float StageCameraFit::DistanceFor(float aspect) const {
 
 void StageCameraFit::LateUpdate() {
     if (!camera) return;
+    const float z = -DistanceFor(camera->aspect());
     glm::vec3 position = transform().localPosition();
-    position.z = -DistanceFor(camera->aspect());
+    // Moving marks the camera's transforms dirty; most frames the window keeps its shape.
+    if (position.z == z) return;
+    position.z = z;
     transform().SetLocalPosition(position);
 }
 

@@ -3,7 +3,6 @@
 // ended, on every path. The user may also give up waiting (its Cancel, or Escape): whoever
 // started the download drops what it brings.
 
-#include <cstdint>
 #include <string>
 
 #include "core/SceneElement.h"
