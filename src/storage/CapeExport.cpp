@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/GallerySaver.h"
+#include "engine/services/SettingsStore.h"
 #include "storage/CapeCollection.h"
 #include "storage/GameFolderSearch.h"
 #include "storage/PictureFile.h"
