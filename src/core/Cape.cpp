@@ -308,9 +308,7 @@ void Cape::UpdateSkinFromPixels(CapeResolution cape) {
     if (!skin || skin->width() != grid->width || skin->height() != grid->height) {
         skin = NewTexture(grid->width, grid->height);
     }
-    for (int x = 0; x < grid->width; ++x) {
-        for (int y = 0; y < grid->height; ++y) skin->SetPixel(x, y, grid->at(x, y));
-    }
+    PaintGrid(*grid, *skin);
     colorMaps = skin->GetPixels();
 }
 

@@ -150,11 +150,8 @@ ColorGrid Character::CurrentPixelColors() const { return ReadTiles(editedFaces, 
 void Character::Colorize(ColorGrid& skinGrid, const BodyPart& bp, int i, int j) { View::Colorize(skinGrid, bp, i, j); }
 
 void Character::UpdateSkinFromPixels() {
-    ColorGrid grid = CurrentPixelColors();
     if (!skin) return;
-    for (int x = 0; x < kSize; ++x) {
-        for (int y = 0; y < kSize; ++y) skin->SetPixel(x, y, grid.at(x, y));
-    }
+    PaintGrid(CurrentPixelColors(), *skin);
     colorMaps = skin->GetPixels();
 }
 

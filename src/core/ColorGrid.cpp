@@ -1,6 +1,7 @@
 #include "core/ColorGrid.h"
 
 #include "core/BodyPart.h"
+#include "engine/gfx/Texture.h"
 
 namespace Main::View {
 
@@ -29,6 +30,12 @@ bool SameColors(const ColorGrid& a, const ColorGrid& b) {
         if (!(a.cells[n] == b.cells[n])) return false;
     }
     return true;
+}
+
+void PaintGrid(const ColorGrid& grid, Engine::Texture& texture) {
+    for (int x = 0; x < grid.width; ++x) {
+        for (int y = 0; y < grid.height; ++y) texture.SetPixel(x, y, grid.at(x, y));
+    }
 }
 
 void RestoreTiles(const ColorGrid& grid, const std::vector<BodyPart*>& parts) {

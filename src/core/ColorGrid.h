@@ -7,6 +7,10 @@
 
 #include "engine/gfx/Color.h"
 
+namespace Engine {
+class Texture;
+}
+
 namespace Main::View {
 
 class BodyPart;
@@ -40,6 +44,9 @@ ColorGrid ReadTiles(const std::vector<BodyPart*>& parts, int width, int height);
 
 // Same size and every pair of cells equal (approximate colour equality).
 bool SameColors(const ColorGrid& a, const ColorGrid& b);
+
+// Pixel [x, y] of the texture set from cell [x, y], for every cell (not applied).
+void PaintGrid(const ColorGrid& grid, Engine::Texture& texture);
 
 // Every tile of the parts set from its cell (transparent black included); cells outside the
 // grid leave their tiles as they are.

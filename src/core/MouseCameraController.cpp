@@ -29,6 +29,11 @@ float PresetYaw(MouseCameraController::Preset preset) {
     return 0.0f;
 }
 
+// The point the camera turns about: `distance` ahead of it.
+glm::vec3 OrbitCentre(const CameraController& orbit) {
+    return orbit.mainCamera->position() + orbit.mainCamera->forward() * orbit.distance;
+}
+
 bool ShiftHeld(const Engine::Input& input) {
     return input.GetKey(Engine::KeyCode::LeftShift) || input.GetKey(Engine::KeyCode::RightShift);
 }
@@ -95,7 +100,7 @@ void MouseCameraController::LateUpdate() {
 
 glm::vec3 MouseCameraController::PointUnder(glm::vec2 pixel) const {
     Engine::Camera* camera = orbit->Cam;
-    glm::vec3 centre = orbit->mainCamera->position() + orbit->mainCamera->forward() * orbit->distance;
+    glm::vec3 centre = OrbitCentre(*orbit);
     if (!camera) return centre;
     Engine::Ray ray = camera->ScreenPointToRay(pixel);
     // A tile under the pointer is the point to keep there; elsewhere (the backdrop, nothing) the
@@ -131,7 +136,7 @@ void MouseCameraController::StepZoom(float deltaTime) {
     // The camera moves along the line to the pivot, which so stays at the same screen point; the
     // orbit centre moves towards it by the same share.
     float share = next / orbit->distance;
-    glm::vec3 centre = orbit->mainCamera->position() + orbit->mainCamera->forward() * orbit->distance;
+    glm::vec3 centre = OrbitCentre(*orbit);
     glm::vec3 movedCentre = zoomPivot + (centre - zoomPivot) * share;
     orbit->panOffset += movedCentre - centre;
     orbit->distance = next;

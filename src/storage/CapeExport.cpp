@@ -7,18 +7,17 @@
 #include "core/Cape.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/FileIo.h"
 #include "engine/services/GallerySaver.h"
-#include "engine/services/Platform.h"
+#include "engine/services/SettingsStore.h"
+#include "storage/CapeCollection.h"
 #include "storage/GameFolderSearch.h"
+#include "storage/PictureFile.h"
 
 namespace Main::View {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kLastSavedIndexKey = "LastSavedIndex";
 
 struct GalleryForm {
     TexturePtr Cape::*target;
@@ -36,11 +35,6 @@ GalleryForm FormFor(int index) {
     }
 }
 
-bool IsDirectory(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
 bool Exists(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
@@ -54,11 +48,11 @@ std::string TextureText(const Engine::Texture* texture) {
 }
 
 int Cape::LastSavedIndex() const {
-    return runtime().GetService<Engine::Platform>().prefs().GetClampedInt(kLastSavedIndexKey, 0);
+    return CapeCollection::LastSavedIndex(runtime());
 }
 
 void Cape::SetLastSavedIndex(int value) {
-    runtime().GetService<Engine::Platform>().StorePref(kLastSavedIndexKey, value);
+    CapeCollection::SetLastSavedIndex(runtime(), value);
 }
 
 void Cape::SaveGallery(int index) {
@@ -128,23 +122,14 @@ std::optional<std::string> Cape::SearchMCPEFolder(const std::string& dataPath) c
         size_t slash = dataPath.find('/', start);
         std::string_view piece = std::string_view(dataPath).substr(start, slash == std::string::npos ? dataPath.npos : slash - start);
         prefix += std::string(piece) + "/";
-        if (IsDirectory(prefix + mcpeCustomSkinFolderPath)) return prefix + mcpeCustomSkinFolderPath;
+        if (IsExistingFolder(prefix + mcpeCustomSkinFolderPath)) return prefix + mcpeCustomSkinFolderPath;
         if (slash == std::string::npos) return std::nullopt;
         start = slash + 1;
     }
 }
 
 bool Cape::SaveSkinToPath(const std::string& path) {
-    if (!skin) return false;
-    auto png = skin->EncodeToPNG();
-    if (!png) {
-        Engine::Log::Error("cannot encode the skin: {}", png.error().message);
-        return false;
-    }
-    if (auto written = Engine::WriteFileAtomic(path, *png); !written) {
-        Engine::Log::Error("cannot write {}: {}", path, written.error().message);
-        return false;
-    }
+    if (!skin || !WritePicture(*skin, path, "the skin")) return false;
     Engine::Log::Info("skin saved at: {}", path);
     return true;
 }

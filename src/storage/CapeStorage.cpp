@@ -10,6 +10,7 @@
 #include "engine/platform/FileIo.h"
 #include "engine/services/Platform.h"
 #include "engine/platform/TextureRequest.h"
+#include "storage/PictureFile.h"
 #include "storage/PictureProblem.h"
 
 namespace Main::View {
@@ -21,20 +22,6 @@ namespace {
 bool FileExists(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
-}
-
-// Encodes and writes the picture; false (logged) on failure.
-bool WritePicture(const Engine::Texture& texture, const fs::path& path) {
-    auto png = texture.EncodeToPNG();
-    if (!png) {
-        Engine::Log::Error("cannot encode {}: {}", path.string(), png.error().message);
-        return false;
-    }
-    if (auto written = Engine::WriteFileAtomic(path, *png); !written) {
-        Engine::Log::Error("cannot write {}: {}", path.string(), written.error().message);
-        return false;
-    }
-    return true;
 }
 
 // Why a picture that decoded cannot hold the design of `mode`; empty when it can.

@@ -15,6 +15,7 @@
 #include "engine/services/GallerySaver.h"
 #include "engine/services/Platform.h"
 #include "storage/GameFolderSearch.h"
+#include "storage/PictureFile.h"
 
 namespace Main::View {
 
@@ -215,18 +216,7 @@ std::optional<std::string> CharacterStorage::SearchMCPEFolder(const std::string&
 }
 
 bool CharacterStorage::SaveSkinToPath(const std::string& path) {
-    if (!skin) return false;
-    auto png = skin->EncodeToPNG();
-    if (!png) {
-        Engine::Log::Error("cannot encode the skin: {}", png.error().message);
-        return false;
-    }
-    // The new file replaces the old one in one step: a crash leaves one of the two.
-    if (auto written = Engine::WriteFileAtomic(path, *png); !written) {
-        Engine::Log::Error("cannot write {}: {}", path, written.error().message);
-        return false;
-    }
-    return true;
+    return skin && WritePicture(*skin, path, "the skin");
 }
 
 bool CharacterStorage::FoundMCPESkin(const std::string& path) const { return IsExistingFile(path + mcpeCustomSkinPath); }

@@ -54,16 +54,23 @@ std::shared_ptr<Engine::Texture> CopyOf(const Engine::Texture& texture) {
 
 RecentDesigns::RecentDesigns(fs::path dataFolder) : dataFolder(std::move(dataFolder)) {}
 
+namespace {
+
+// Adds the picture, stamped now, to the history of the data folder; a failure is logged naming `what`.
+void AddNow(const fs::path& data, const Engine::Texture& picture, int layout, const char* what) {
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    if (auto added = RecentDesigns(data).Add(picture, layout, now.count()); !added) {
+        Engine::Log::Error("cannot keep {} in the recent designs: {}", what, added.error().message);
+    }
+}
+
+}  // namespace
+
 void RecentDesigns::Remember(Engine::Runtime& runtime, View::Cape& cape) {
     const fs::path& data = runtime.GetService<Engine::Platform>().persistentDataPath();
     if (data.empty()) return;
     int layout = cape.LastMode();
-    auto picture = PictureOf(cape, layout);
-    if (!picture) return;
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    if (auto added = RecentDesigns(data).Add(*picture, layout, now.count()); !added) {
-        Engine::Log::Error("cannot keep the design in the recent designs: {}", added.error().message);
-    }
+    if (auto picture = PictureOf(cape, layout)) AddNow(data, *picture, layout, "the design");
 }
 
 void RecentDesigns::Remember(Engine::Runtime& runtime, const View::Character& character) {
@@ -72,13 +79,8 @@ void RecentDesigns::Remember(Engine::Runtime& runtime, const View::Character& ch
     View::ColorGrid grid = character.CurrentPixelColors();
     if (grid.width <= 0 || grid.height <= 0) return;
     Engine::Texture picture(grid.width, grid.height);
-    for (int x = 0; x < grid.width; ++x) {
-        for (int y = 0; y < grid.height; ++y) picture.SetPixel(x, y, grid.at(x, y));
-    }
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    if (auto added = RecentDesigns(data).Add(picture, kSkinLayout, now.count()); !added) {
-        Engine::Log::Error("cannot keep the skin in the recent designs: {}", added.error().message);
-    }
+    View::PaintGrid(grid, picture);
+    AddNow(data, picture, kSkinLayout, "the skin");
 }
 
 std::shared_ptr<Engine::Texture> RecentDesigns::PictureOf(View::Cape& cape, int layout) {
@@ -86,9 +88,7 @@ std::shared_ptr<Engine::Texture> RecentDesigns::PictureOf(View::Cape& cape, int 
     std::optional<View::ColorGrid> grid = cape.CurrentPixelColors(cape.CurrentResolution);
     if (!grid || grid->width <= 0 || grid->height <= 0) return nullptr;
     Engine::Texture skin(grid->width, grid->height);
-    for (int x = 0; x < grid->width; ++x) {
-        for (int y = 0; y < grid->height; ++y) skin.SetPixel(x, y, grid->at(x, y));
-    }
+    View::PaintGrid(*grid, skin);
     auto corner = CornerIn64x32(layout);
     if (!corner) return CopyOf(skin);
     const auto& holder = layout == int(CapeResolution::C6432) ? cape.capeTexture6432 : cape.elytraTexture6432;
