@@ -385,26 +385,26 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     // Grid lines go last, over the surfaces they lie on (pulled towards the camera in depth, so
     // they never fight with them) and blended with what those show.
     for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 1) {
-          glEnable(GL_POLYGON_OFFSET_FILL);
-          glPolygonOffset(-1.0f, -4.0f);
-      }
-      for (size_t i = 0; i < batches.size(); ++i) {
-        const SceneBatcher::Batch& batch = batches[i];
-        std::shared_ptr<Material> material = batch.materialRef.lock();
-        if (batch.material && !material) continue;
-        Color color = material ? material->color : Color::White();
-        int shading = Shading(material.get());
-        if ((shading == 3) != (pass == 1)) continue;
-        GLuint texture = whiteTexture;
-        if (shading == 1 && material->mainTexture) texture = textures.Get(material->mainTexture);
-        glUniform4f(scene.color, color.r, color.g, color.b, color.a);
-        glUniform1i(scene.shading, shading);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindVertexArray(batchBuffers[i].vao);
-        glDrawElements(GL_TRIANGLES, batchBuffers[i].indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-      }
+        if (pass == 1) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -4.0f);
+        }
+        for (size_t i = 0; i < batches.size(); ++i) {
+            const SceneBatcher::Batch& batch = batches[i];
+            std::shared_ptr<Material> material = batch.materialRef.lock();
+            if (batch.material && !material) continue;
+            Color color = material ? material->color : Color::White();
+            int shading = Shading(material.get());
+            if ((shading == 3) != (pass == 1)) continue;
+            GLuint texture = whiteTexture;
+            if (shading == 1 && material->mainTexture) texture = textures.Get(material->mainTexture);
+            glUniform4f(scene.color, color.r, color.g, color.b, color.a);
+            glUniform1i(scene.shading, shading);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glBindVertexArray(batchBuffers[i].vao);
+            glDrawElements(GL_TRIANGLES, batchBuffers[i].indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

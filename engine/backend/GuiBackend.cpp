@@ -42,23 +42,23 @@ void KeepGlDriversLoaded() {
 #endif
 }
 
-// The desktop's browser and clipboard, for the browser and share-sheet services.
+// Hands an address to the desktop; `verb` says what failed ("cannot <verb> <url>: ...").
+auto DesktopOpener(const char* verb) {
+    return [verb](const std::string& url) -> Result<void> {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            return MakeError(std::string("cannot ") + verb + " " + url + ": " + SDL_GetError());
+        return {};
+    };
+}
+
+// The desktop's browser, file manager and clipboard, for the browser, folder, clipboard and
+// share-sheet services.
 void InstallDesktopServices(Runtime& runtime) {
     // An opener or clipboard the app or a test set is kept.
     auto& browser = runtime.GetService<Browser>();
-    if (!browser.hasOpener()) {
-        browser.SetOpener([](const std::string& url) -> Result<void> {
-            if (SDL_OpenURL(url.c_str()) != 0) return MakeError("cannot open " + url + ": " + SDL_GetError());
-            return {};
-        });
-    }
+    if (!browser.hasOpener()) browser.SetOpener(DesktopOpener("open"));
     auto& folders = runtime.GetService<FolderOpener>();
-    if (!folders.hasOpener()) {
-        folders.SetOpener([](const std::string& url) -> Result<void> {
-            if (SDL_OpenURL(url.c_str()) != 0) return MakeError("cannot show " + url + ": " + SDL_GetError());
-            return {};
-        });
-    }
+    if (!folders.hasOpener()) folders.SetOpener(DesktopOpener("show"));
     auto& clipboard = runtime.GetService<Clipboard>();
     if (!clipboard.hasStore()) {
         struct SdlClipboard : Clipboard::Store {
@@ -74,7 +74,7 @@ void InstallDesktopServices(Runtime& runtime) {
     }
     auto& share = runtime.GetService<ShareSheet>();
     if (!share.hasClipboard()) {
-        share.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        share.SetClipboard([&clipboard](const std::string& text) { return clipboard.SetText(text); });
     }
 }
 

@@ -35,6 +35,20 @@ std::optional<AdError> DecideLoad(AdSandbox& sandbox, AdFormat format, const std
     return sandbox.DecideLoad(AdSource::Network, format);
 }
 
+// After the sandbox's latency, `done` gets the load's error, or the ad `make` builds then.
+template <typename Ad, typename Make>
+void Answer(AdSandbox& sandbox, std::optional<AdError> error,
+            std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)> done, Make make) {
+    sandbox.Deliver(sandbox.behaviour().latencySeconds, [error, done = std::move(done), make = std::move(make)] {
+        if (!done) return;
+        if (error) {
+            done(nullptr, error);
+            return;
+        }
+        done(make(), std::nullopt);
+    });
+}
+
 // Whether the network's strip on screen is this view's (a newer view replaces it).
 bool Owns(const AdSandbox& sandbox, const BannerView* view) {
     auto shown = sandbox.banner(AdSource::Network);
@@ -197,43 +211,25 @@ void AdNetwork::LoadFullScreen(AdFormat format, const std::string& adUnitId, Ful
         response =
             "Sandbox response #" + std::to_string(++responses) + " (adapter: sandbox, ad unit: " + adUnitId + ")";
     }
-    sandbox.Deliver(sandbox.behaviour().latencySeconds,
-                    [this, format, adUnitId, error, response, done = std::move(done)] {
-                        if (!done) return;
-                        if (error) {
-                            done(nullptr, error);
-                            return;
-                        }
-                        done(std::make_shared<FullScreenAd>(sandbox, format, adUnitId, response), std::nullopt);
-                    });
+    Answer(sandbox, error, std::move(done), [this, format, adUnitId, response] {
+        return std::make_shared<FullScreenAd>(sandbox, format, adUnitId, response);
+    });
 }
 
 void AdNetwork::LoadNative(const std::string& adUnitId, const AdRequest&, NativeLoaded done) {
     std::optional<AdError> error = DecideLoad(sandbox, AdFormat::Native, adUnitId);
     int number = error ? 0 : ++nativeResponses;
-    sandbox.Deliver(sandbox.behaviour().latencySeconds, [adUnitId, error, number, done = std::move(done)] {
-        if (!done) return;
-        if (error) {
-            done(nullptr, error);
-            return;
-        }
-        done(std::make_shared<NativeAd>(adUnitId, MakeNativeAssets(number)), std::nullopt);
-    });
+    Answer(sandbox, error, std::move(done),
+           [adUnitId, number] { return std::make_shared<NativeAd>(adUnitId, MakeNativeAssets(number)); });
 }
 
 void AdNetwork::LoadCustomNative(const std::string& adUnitId, const std::string& templateId, const AdRequest&,
                                  CustomNativeLoaded done, CustomNativeClicked clicked) {
     std::optional<AdError> error = DecideLoad(sandbox, AdFormat::Native, adUnitId);
     if (!error && templateId.empty()) error = AdError{1, "Invalid request: the template id is empty."};
-    sandbox.Deliver(sandbox.behaviour().latencySeconds,
-                    [adUnitId, templateId, error, done = std::move(done), clicked = std::move(clicked)] {
-                        if (!done) return;
-                        if (error) {
-                            done(nullptr, error);
-                            return;
-                        }
-                        done(std::make_shared<CustomNativeAd>(adUnitId, templateId, clicked), std::nullopt);
-                    });
+    Answer(sandbox, error, std::move(done), [adUnitId, templateId, clicked = std::move(clicked)] {
+        return std::make_shared<CustomNativeAd>(adUnitId, templateId, clicked);
+    });
 }
 
 std::shared_ptr<BannerView> AdNetwork::CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) {

@@ -130,18 +130,12 @@ struct AdSandbox::Overlay {
 
     void BuildFullScreen(AdSandbox& sandbox) {
         Runtime& runtime = sandbox.runtime;
-        if (SceneObject* stale = root.get()) {
-            stale->SetActive(false);
-            runtime.Destroy(*stale);
-        }
+        UiKit::Discard(runtime, root.get());
         Runtime::Batch batch(runtime);
-        Canvas& canvas = UiKit::PersistentCanvas(runtime, "SandboxAdOverlay", kFullScreenOrder);
-        canvas.modal = true;
-        SceneObject& object = canvas.gameObject();
-        root = &object;
-
-        // Covers the app and takes every click that misses the card.
-        SceneObject& backdrop = UiKit::Panel(runtime, object.transform(), "Backdrop", kBackdrop).gameObject();
+        // The backdrop covers the app and takes every click that misses the card.
+        UiKit::ModalLayer layer = UiKit::AddModalLayer(runtime, "SandboxAdOverlay", kFullScreenOrder, kBackdrop);
+        root = &layer.canvas.gameObject();
+        SceneObject& backdrop = layer.backdrop;
 
         SceneObject& card = runtime.CreateObject("SandboxAdBody", &backdrop.transform());
         UiKit::Pin(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);

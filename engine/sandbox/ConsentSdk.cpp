@@ -37,6 +37,9 @@ constexpr const char* kDoNotConsent = "doNotConsent";
 
 std::string ManageChoice(bool personalised) { return std::string("manage:") + (personalised ? "1" : "0"); }
 
+// Whether a stored choice lets ads be personalised.
+bool AllowsPersonalisedAds(const std::string& choice) { return choice == kConsent || choice == ManageChoice(true); }
+
 }  // namespace
 
 const char* ConsentStatusName(ConsentStatus status) {
@@ -67,15 +70,14 @@ struct ConsentSdk::Overlay {
 
     bool Built() const { return root && choices && manage && switchLabel; }
 
-    static SceneObject& FormButton(Runtime& runtime, Transform& parent, const std::string& name,
-                                   const std::string& label, glm::vec2 position, glm::vec2 size, bool primary,
-                                   std::function<void()> onClick) {
+    // Returns the button's label.
+    static Text& FormButton(Runtime& runtime, Transform& parent, const std::string& name, const std::string& label,
+                            glm::vec2 position, glm::vec2 size, bool primary, std::function<void()> onClick) {
         SceneObject& object = runtime.CreateObject(name, &parent);
         UiKit::Pin(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
         Button& button = UiKit::AddButton(object, primary ? kPrimary : kSecondary);
         button.onClick.AddListener(std::move(onClick));
-        UiKit::Label(runtime, object.transform(), "Label", label, 20, primary ? Color::White() : kInk);
-        return object;
+        return UiKit::Label(runtime, object.transform(), "Label", label, 20, primary ? Color::White() : kInk);
     }
 
     static Text& Line(Runtime& runtime, Transform& parent, const std::string& name, const std::string& content,
@@ -87,17 +89,12 @@ struct ConsentSdk::Overlay {
 
     void Build(ConsentSdk& sdk) {
         Runtime& runtime = sdk.runtime;
-        if (SceneObject* stale = root.get()) {
-            stale->SetActive(false);
-            runtime.Destroy(*stale);
-        }
+        UiKit::Discard(runtime, root.get());
         Runtime::Batch batch(runtime);
-        Canvas& canvas = UiKit::PersistentCanvas(runtime, "SandboxConsentForm", kFormOrder);
-        canvas.modal = true;
-        SceneObject& object = canvas.gameObject();
-        root = &object;
-        // Takes every click outside the card: nothing behind a modal form can be used.
-        SceneObject& backdrop = UiKit::Panel(runtime, object.transform(), "Backdrop", kBackdrop).gameObject();
+        // The backdrop takes every click outside the card: nothing behind a modal form can be used.
+        UiKit::ModalLayer layer = UiKit::AddModalLayer(runtime, "SandboxConsentForm", kFormOrder, kBackdrop);
+        root = &layer.canvas.gameObject();
+        SceneObject& backdrop = layer.backdrop;
         SceneObject& card = runtime.CreateObject("ConsentCard", &backdrop.transform());
         UiKit::Pin(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
         UiKit::AddImage(card, kCard);
@@ -131,12 +128,9 @@ struct ConsentSdk::Overlay {
              "Choose what your data may be used for.\nAds are shown either way; without this they are not "
              "personalised.",
              40.0f, 70.0f, 18, kInk);
-        SceneObject& toggle =
-            FormButton(runtime, manageView.transform(), "PersonalisedAds", "", {0.0f, -40.0f}, {420.0f, 48.0f}, false,
-                       [&sdk] { sdk.TogglePersonalisedAds(); });
-        for (Transform* child : toggle.transform().children()) {
-            if (auto* text = child->gameObject().GetComponent<Text>()) switchLabel = text;
-        }
+        switchLabel =
+            &FormButton(runtime, manageView.transform(), "PersonalisedAds", "", {0.0f, -40.0f}, {420.0f, 48.0f}, false,
+                        [&sdk] { sdk.TogglePersonalisedAds(); });
         FormButton(runtime, manageView.transform(), "ConfirmChoices", "Confirm choices", {0.0f, -130.0f},
                    {240.0f, 48.0f}, true, [&sdk] { sdk.ConfirmChoices(); });
         manage = &manageView;
@@ -230,8 +224,7 @@ void ConsentSdk::ShowForm(int number, ConsentForm::Dismissed onDismissed) {
     shownForm = number;
     ++shows;
     managing = false;
-    std::string choice = storedChoice();
-    manageSwitch = choice == kConsent || choice == ManageChoice(true);
+    manageSwitch = AllowsPersonalisedAds(storedChoice());
     pendingDismissal = std::move(onDismissed);
     Log::Info("[sandbox consent] form {} up", number);
     overlay->Show(*this);
@@ -304,7 +297,7 @@ bool ConsentSdk::CanRequestPersonalizedAds() const {
     if (status != ConsentStatus::Obtained) return false;
     std::string choice = storedChoice();
     // Obtained before this app kept a choice (the sandbox's "obtained" status): as given.
-    return choice.empty() || choice == kConsent || choice == ManageChoice(true);
+    return choice.empty() || AllowsPersonalisedAds(choice);
 }
 
 }  // namespace Engine::Sandbox

@@ -318,7 +318,6 @@ void GalleryBrowser::OnFrameStart() {
     } else if (zone == Focus::Path) {
         zone = Focus::Grid;
     }
-    UpdateCaret();
 }
 
 void GalleryBrowser::HandleKeys() {

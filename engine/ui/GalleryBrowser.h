@@ -132,7 +132,6 @@ private:
     void StartListing();
     void TakeListing();
     void LogListing() const;
-    void UpdateCaret();
 
     Runtime& runtime;
     Input& input;

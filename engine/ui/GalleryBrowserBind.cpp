@@ -1,4 +1,4 @@
-// Shows the gallery browser's state in its view: cells, album rows, focus, the note, the scrollbar, the caret.
+// Shows the gallery browser's state in its view: cells, album rows, focus, the note, the scrollbar.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -124,24 +124,6 @@ void GalleryBrowser::Bind() {
         view->scrollThumb->sizeDelta = {0.0f, handle};
         view->scrollThumb->anchoredPosition = {0.0f, -offset};
     }
-}
-
-void GalleryBrowser::UpdateCaret() {
-    InputField* field = view->field.get();
-    Text* text = view->fieldText.get();
-    RectTransform* caret = view->caret.get();
-    if (!field || !text || !caret) return;
-    bool visible = field->isFocused();
-    if (visible) {
-        const TextLayout& layout = text->Layout();
-        int index = field->caretPosition();
-        // A caret beyond the shown line of a long path is not drawn.
-        visible = !layout.truncated || layout.lines.empty() || index <= layout.lines.front().endIndex;
-        glm::vec2 at = layout.CaretPosition(index);
-        caret->anchoredPosition = {at.x + 1.0f, at.y + layout.descender};
-        caret->sizeDelta = {2.0f, std::max(1.0f, layout.ascender - layout.descender)};
-    }
-    caret->gameObject().SetActive(visible);
 }
 
 }  // namespace Engine

@@ -51,10 +51,7 @@ void Well(Runtime& runtime, SceneObject& panel) { Panel(runtime, panel.transform
 template <typename Entry, typename Make>
 void Resize(Runtime& runtime, std::vector<Entry>& pool, size_t count, Make make) {
     while (pool.size() > count) {
-        if (SceneObject* gone = pool.back().object.get()) {
-            gone->SetActive(false);
-            runtime.Destroy(*gone);
-        }
+        Discard(runtime, pool.back().object.get());
         pool.pop_back();
     }
     while (pool.size() < count) pool.push_back(make(pool.size()));
@@ -75,7 +72,7 @@ Entry PoolButton(Runtime& runtime, SceneObject& panel, const char* name, std::fu
 
 bool GalleryBrowser::View::Built() const {
     bool parts = root && canvas && dialog && title && albumPanel && gridPanel && albumRing && gridRing && fieldRing &&
-                 empty && scrollTrack && scrollThumb && field && fieldText && caret && message && open && cancel;
+                 empty && scrollTrack && scrollThumb && field && fieldText && message && open && cancel;
     if (!parts) return false;
     for (const Cell& cell : cells) {
         if (!cell.object || !cell.background || !cell.picture || !cell.placeholder || !cell.placeholderText ||
@@ -88,24 +85,19 @@ bool GalleryBrowser::View::Built() const {
 
 void GalleryBrowser::View::Build(GalleryBrowser& browser) {
     Runtime& runtime = browser.runtime;
-    if (SceneObject* stale = root.get()) {
-        stale->SetActive(false);
-        runtime.Destroy(*stale);
-    }
+    Discard(runtime, root.get());
     cells.clear();
     rows.clear();
     laidOutFor = glm::vec2(-1.0f);
 
     Runtime::Batch batch(runtime);
-    Canvas& surface = PersistentCanvas(runtime, "GalleryBrowser", kSortingOrder);
-    surface.modal = true;
-    SceneObject& object = surface.gameObject();
+    // The backdrop covers the app and takes every click that misses the dialog.
+    ModalLayer layer = AddModalLayer(runtime, "GalleryBrowser", kSortingOrder, kBackdrop);
+    SceneObject& object = layer.canvas.gameObject();
     object.AddComponent<GalleryBrowserWatch>();
     root = &object;
-    canvas = &surface;
-
-    // Covers the app and takes every click that misses the dialog.
-    SceneObject& backdrop = Panel(runtime, object.transform(), "Backdrop", kBackdrop).gameObject();
+    canvas = &layer.canvas;
+    SceneObject& backdrop = layer.backdrop;
 
     SceneObject& box = Child(runtime, backdrop.transform(), "GalleryBrowserDialog");
     dialog = &Pin(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kMaxDialog);
@@ -166,9 +158,6 @@ void GalleryBrowser::View::BuildBottomRow(GalleryBrowser& browser, SceneObject& 
     Text& hint = Label(runtime, input.transform(), "Placeholder", "Type or paste the path of a file", 16, kMuted,
                        TextAnchor::MiddleLeft, 12.0f);
     Text& typed = Label(runtime, input.transform(), "Text", "", 16, Color::White(), TextAnchor::MiddleLeft, 12.0f);
-    SceneObject& mark = Child(runtime, typed.transform(), "Caret");
-    caret = &Pin(mark, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {2.0f, 18.0f});
-    AddImage(mark, Color::White(), false);
     auto& editor = input.AddComponent<InputField>();
     editor.textComponent = &typed;
     editor.placeholder = &hint;

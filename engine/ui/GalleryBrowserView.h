@@ -94,7 +94,6 @@ struct GalleryBrowser::View {
     WeakRef<RectTransform> scrollThumb;
     WeakRef<InputField> field;
     WeakRef<Text> fieldText;
-    WeakRef<RectTransform> caret;
     WeakRef<Text> message;
     WeakRef<Button> open;
     WeakRef<Button> cancel;

@@ -86,6 +86,18 @@ Canvas& PersistentCanvas(Runtime& runtime, std::string name, int sortingOrder) {
     return Canvas::AddScaled(object, sortingOrder);
 }
 
+ModalLayer AddModalLayer(Runtime& runtime, std::string name, int sortingOrder, Color backdrop) {
+    Canvas& canvas = PersistentCanvas(runtime, std::move(name), sortingOrder);
+    canvas.modal = true;
+    return {canvas, Panel(runtime, canvas.gameObject().transform(), "Backdrop", backdrop).gameObject()};
+}
+
+void Discard(Runtime& runtime, SceneObject* object) {
+    if (!object) return;
+    object->SetActive(false);
+    runtime.Destroy(*object);
+}
+
 void SetText(Text* text, std::string_view content) {
     if (text && text->text != content) text->text = std::string(content);
 }

@@ -58,6 +58,18 @@ Text& Label(Runtime& runtime, Transform& parent, std::string name, std::string c
 // A new root object in the persistent scene with a canvas scaled from the reference resolution.
 Canvas& PersistentCanvas(Runtime& runtime, std::string name, int sortingOrder);
 
+// A modal persistent canvas covered by a backdrop panel of the colour: the backdrop takes every
+// click that misses what is built on it.
+struct ModalLayer {
+    Canvas& canvas;
+    SceneObject& backdrop;
+};
+ModalLayer AddModalLayer(Runtime& runtime, std::string name, int sortingOrder, Color backdrop);
+
+// Hides the object at once and destroys it (the destroy itself waits for the end of the frame);
+// a null object is left alone.
+void Discard(Runtime& runtime, SceneObject* object);
+
 // Changes the text only when it differs; a null text is left alone.
 void SetText(Text* text, std::string_view content);
 
