@@ -308,8 +308,7 @@ TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
     EXPECT_EQ(log.find("Intrestitial  has issue"), std::string::npos);
 
     TempFolder noFill;
-    noFill.Write("settings.json", R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online",
-                                     "consentSandbox.status": "notRequired"})");
+    noFill.Write("settings.json", EndToEnd::kQuietAds);
     noFill.Write("s.txt",
                  "wait-for-widget BannerBackdrop\ncall KorvelAd.ShowForceInterstitial\ndump state.json\nquit\n");
     DorvaneProcess empty(noFill.Path(), {"--headless", "--script", (noFill.Path() / "s.txt").string()});
