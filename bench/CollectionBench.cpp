@@ -11,7 +11,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/backend/GuiBackend.h"
+#include "BenchBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
@@ -79,32 +79,26 @@ BENCHMARK(BM_CollectionFillPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Arg 0: the page view with six turning models; 1: the big view.
 void BM_CollectionFrame(benchmark::State& state) {
-    if (!std::getenv("DORVANE_BENCH_ON_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Engine::BackendOptions options;
-    options.vsync = false;
-    auto backend = Engine::GuiBackend::Create(options);
-    if (!backend) {
-        state.SkipWithError(("no GL context: " + backend.error().message).c_str());
-        return;
-    }
+    auto backend = OpenBenchBackend(state);
+    if (!backend) return;
     Collection collection;
-    (*backend)->Attach(collection.runtime);
+    backend->Attach(collection.runtime);
     collection.Build();
     if (state.range(0) == 1) {
         (void)collection.runtime.GetService<Engine::OperationRegistry>().Call("LoadTextureOnModel.OnMouseDown", 0);
     }
     for (int warm = 0; warm < 3; ++warm) {
         collection.runtime.Step(kFrame);
-        (*backend)->Present();
+        backend->Present();
     }
     glFinish();
     for (auto _ : state) {
         collection.runtime.Step(kFrame);
-        (*backend)->Present();
+        backend->Present();
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = (*backend)->renderer().lastFrame().drawCalls;
+    state.counters["drawCalls"] = backend->renderer().lastFrame().drawCalls;
     collection.runtime.inputHook = nullptr;
     collection.runtime.renderHook = nullptr;
 }

@@ -10,7 +10,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/backend/GuiBackend.h"
+#include "BenchBackend.h"
 #include "engine/backend/SceneBatcher.h"
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Camera.h"
@@ -129,21 +129,15 @@ BENCHMARK(BM_SceneBatcherRebuild)->Unit(benchmark::kMicrosecond);
 // A whole frame at 1280x720 through the offscreen GL context: input step, layout, batching,
 // drawing, the swap, and glFinish so that the rasteriser's work counts.
 void GlFrame(benchmark::State& state, bool repaint) {
-    if (!std::getenv("DORVANE_BENCH_ON_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    BackendOptions options;
-    options.vsync = false;
-    auto backend = GuiBackend::Create(options);
-    if (!backend) {
-        state.SkipWithError(("no GL context: " + backend.error().message).c_str());
-        return;
-    }
+    auto backend = OpenBenchBackend(state);
+    if (!backend) return;
     Runtime runtime;
-    (*backend)->Attach(runtime);
+    backend->Attach(runtime);
     std::vector<MeshRenderer*> tiles = BuildTiles(runtime);
     BuildWidgets(runtime);
     for (int warm = 0; warm < 3; ++warm) {
         runtime.Step(1.0f / 60);
-        (*backend)->Present();
+        backend->Present();
     }
     glFinish();
     size_t next = 0;
@@ -153,10 +147,10 @@ void GlFrame(benchmark::State& state, bool repaint) {
             ++next;
         }
         runtime.Step(1.0f / 60);
-        (*backend)->Present();
+        backend->Present();
         glFinish();
     }
-    const GlRenderer::FrameStats& stats = (*backend)->renderer().lastFrame();
+    const GlRenderer::FrameStats& stats = backend->renderer().lastFrame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["graphics"] = double(runtime.GetService<EventSystem>().GraphicsInDrawOrder().size());

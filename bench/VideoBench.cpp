@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "BenchBackend.h"
 #include "engine/backend/GlTextureCache.h"
-#include "engine/backend/GuiBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/VideoDecoder.h"
 #include "engine/services/VideoPlayback.h"
@@ -46,14 +46,8 @@ BENCHMARK(BM_VideoDecodeFrame640x360)->Unit(benchmark::kMillisecond);
 
 // The main thread's part of a new frame: into the texture, then to GL.
 void BM_VideoUploadFrame640x360(benchmark::State& state) {
-    if (!std::getenv("DORVANE_BENCH_ON_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    BackendOptions options;
-    options.vsync = false;
-    auto backend = GuiBackend::Create(options);
-    if (!backend) {
-        state.SkipWithError(("no GL context: " + backend.error().message).c_str());
-        return;
-    }
+    auto backend = OpenBenchBackend(state);
+    if (!backend) return;
     auto texture = std::make_shared<Texture>(640, 360);
     VideoFrame frame;
     frame.rgba.assign(size_t(640) * 360 * 4, 128);

@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -23,6 +22,7 @@
 #include "promo/config/KorvelSdkManager.h"
 #include "scenes/AdObjects.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 
 // Every callback of one request, with the app time at which it ran.
@@ -91,21 +91,11 @@ public:
     void RunFor(double seconds) { Step(int(seconds / kFrame + 0.5)); }
     // Frames until the condition holds, at most `seconds` of app time; false when it never did.
     bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        for (int frame = 0; frame < int(seconds / kFrame); ++frame) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        return StepUntil(runtime, kFrame, done, seconds);
     }
     // The same, also waiting in real time (for requests served by another thread).
     bool RunUntilReal(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return StepUntilReal(runtime, kFrame, done, limit);
     }
 
     // Both network interstitial sources hold a ready ad.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StepUntil.h"
 
 namespace {
 
@@ -294,13 +294,7 @@ protected:
                             [](State s) { return s == State::Loading; });
     }
     bool RunUntilSettled() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!Settled()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return StepUntilReal(runtime, kFrame, [this] { return Settled(); }, std::chrono::seconds(20));
     }
 };
 

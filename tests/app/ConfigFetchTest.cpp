@@ -10,7 +10,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -25,6 +24,7 @@
 #include "scenes/AdObjects.h"
 #include "scenes/SdkObjects.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -140,13 +140,7 @@ protected:
     }
 
     bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = 10s) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runtime->Step(kFrame);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return StepUntilReal(*runtime, kFrame, done, limit);
     }
 
     const KorvelSdk::KvCrossPromoAssetRoot& record() const { return manager->crossPromoAssetsRoot; }

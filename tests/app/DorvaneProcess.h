@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,5 +153,28 @@ private:
     fs::path work;
     pid_t pid = -1;
 };
+
+// Starts the binary on `script` `runs` times, each ended by SIGKILL a moment after the editor
+// scene has loaded, the moments drawn from [minMs, maxMs] with a fixed seed; `afterKill` looks at
+// what each run left in `work`. Stops at the first fatal failure (call it in
+// ASSERT_NO_FATAL_FAILURE).
+inline void KillAtMoments(const fs::path& work, const fs::path& script, unsigned seed, int minMs, int maxMs, int runs,
+                          const std::function<void()>& afterKill) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(minMs, maxMs);
+    for (int run = 0; run < runs; ++run) {
+        int delay = delayMs(random);
+        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+        {
+            DorvaneProcess process(work, {"--headless", "--script", script.string()});
+            // Counted from the scene's start, so a slow start-up (a sanitizer build) does not eat the delay.
+            ASSERT_TRUE(process.WaitForOutput("Scene loaded: Editor")) << process.Stderr();
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            ASSERT_TRUE(process.Kill()) << "dorvane ended before the kill:\n" << process.Stderr();
+        }
+        afterKill();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
 
 }  // namespace EndToEnd

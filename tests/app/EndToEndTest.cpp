@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -166,27 +163,16 @@ TEST(EndToEnd, AutosaveSurvivesAKillAtAnyMoment) {
     TempFolder work;
     work.Write("s.txt", script);
 
-    std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> delayMs(50, 600);
     int withAutosave = 0;
-    for (int run = 0; run < 20; ++run) {
-        int delay = delayMs(random);
-        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
-        {
-            DorvaneProcess process(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
-            // Counted from the scene's start, so a slow start-up (a sanitizer build) does not eat the delay.
-            ASSERT_TRUE(process.WaitForOutput("Scene loaded: Editor")) << process.Stderr();
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            ASSERT_TRUE(process.Kill()) << "dorvane ended before the kill:\n" << process.Stderr();
-        }
+    ASSERT_NO_FATAL_FAILURE(EndToEnd::KillAtMoments(work.Path(), work.Path() / "s.txt", 20240611, 50, 600, 20, [&] {
         fs::path file = work.Path() / "data" / "autosave.png";
-        if (!fs::exists(file)) continue;
+        if (!fs::exists(file)) return;
         ++withAutosave;
         auto saved = ReadPicture(file);
         ASSERT_TRUE(saved.ok()) << "autosave.png does not decode: " << saved.error().message;
         EXPECT_EQ(saved->width, 22);
         EXPECT_EQ(saved->height, 17);
-    }
+    }));
     // Without any autosave written the runs above would have shown nothing.
     EXPECT_GT(withAutosave, 0);
     // A start keeps an unreadable autosave aside: none may have been found at any start.
@@ -322,8 +308,7 @@ TEST(EndToEnd, AdGatesShowTestAdsThatTheUserClosesAndEndAtOnceWithoutFill) {
     EXPECT_EQ(log.find("Intrestitial  has issue"), std::string::npos);
 
     TempFolder noFill;
-    noFill.Write("settings.json", R"({"ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online",
-                                     "consentSandbox.status": "notRequired"})");
+    noFill.Write("settings.json", EndToEnd::kQuietAds);
     noFill.Write("s.txt",
                  "wait-for-widget BannerBackdrop\ncall KorvelAd.ShowForceInterstitial\ndump state.json\nquit\n");
     DorvaneProcess empty(noFill.Path(), {"--headless", "--script", (noFill.Path() / "s.txt").string()});

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
@@ -18,6 +17,7 @@
 #include "engine/services/SettingsStore.h"
 #include "promo/consent/KvUmpManager.h"
 #include "scenes/SdkExtras.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 
 class SdkExtrasFixture {
@@ -43,21 +43,11 @@ public:
     void Step(int frames = 1) { runtime.RunFrames(frames, kFrame); }
     void RunFor(double seconds) { Step(int(seconds / kFrame + 0.5)); }
     bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        for (int frame = 0; frame < int(seconds / kFrame); ++frame) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        return StepUntil(runtime, kFrame, done, seconds);
     }
     // The same, also waiting in real time (for requests served by another thread).
     bool RunUntilReal(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return StepUntilReal(runtime, kFrame, done, limit);
     }
     void Call(const std::string& operation, Engine::OperationArgument argument = {}) {
         auto called = runtime.GetService<Engine::OperationRegistry>().Call(operation, argument);

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -30,6 +29,7 @@
 #include "scenes/AdObjects.h"
 #include "scenes/SdkObjects.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -86,13 +86,7 @@ protected:
     }
 
     bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = 10s) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runtime->Step(kFrame);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return StepUntilReal(*runtime, kFrame, done, limit);
     }
 
     void RunFor(float seconds) { runtime->RunFrames(int(seconds / kFrame + 0.5f), kFrame); }

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <random>
-#include <thread>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -108,26 +105,16 @@ TEST(SkinEndToEnd, TheSkinsAutosaveSurvivesAKillAtAnyMoment) {
     TempFolder work;
     work.Write("s.txt", script);
 
-    std::mt19937 random(20261226);
-    std::uniform_int_distribution<int> delayMs(300, 1500);
     int withAutosave = 0;
-    for (int run = 0; run < 6; ++run) {
-        int delay = delayMs(random);
-        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
-        {
-            DorvaneProcess process(work.Path(), {"--headless", "--script", (work.Path() / "s.txt").string()});
-            ASSERT_TRUE(process.WaitForOutput("Scene loaded: Editor")) << process.Stderr();
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            ASSERT_TRUE(process.Kill()) << "dorvane ended before the kill:\n" << process.Stderr();
-        }
+    ASSERT_NO_FATAL_FAILURE(EndToEnd::KillAtMoments(work.Path(), work.Path() / "s.txt", 20261226, 300, 1500, 6, [&] {
         fs::path file = work.Path() / "data" / "autosave_skin.png";
-        if (!fs::exists(file)) continue;
+        if (!fs::exists(file)) return;
         ++withAutosave;
         auto saved = ReadPng(file);
         ASSERT_TRUE(saved.ok()) << "autosave_skin.png does not decode: " << saved.error().message;
         EXPECT_EQ(saved->width, 64);
         EXPECT_EQ(saved->height, 64);
-    }
+    }));
     EXPECT_GT(withAutosave, 0);
     // A start keeps an unreadable skin autosave aside: none may have been found at any start.
     for (const auto& entry : fs::directory_iterator(work.Path() / "data")) {

@@ -31,10 +31,9 @@ Start RunWith(const std::string& settingsText, const std::vector<std::string>& a
 }
 
 const std::vector<std::string> kOneFrame = {"--headless", "--frames", "1"};
-constexpr const char* kQuiet = R"("ads.probeUrl": "", "adSandbox.fillRate": 0, "internetReachability": "online", "consentSandbox.status": "notRequired")";
 
 TEST(StartSettings, AQuietFileStartsAtAll) {
-    Start start = RunWith(std::string("{") + kQuiet + "}", kOneFrame);
+    Start start = RunWith(EndToEnd::kQuietAds, kOneFrame);
     EXPECT_EQ(start.exitCode, 0) << start.err;
 }
 
@@ -81,7 +80,7 @@ TEST(StartSettings, ValuesOutsideTheirRangeStopTheStart) {
 }
 
 TEST(StartSettings, HelpListsWhatEachSettingAllows) {
-    Start start = RunWith(std::string("{") + kQuiet + "}", {"--help"});
+    Start start = RunWith(EndToEnd::kQuietAds, {"--help"});
     EXPECT_EQ(start.exitCode, 0) << start.err;
     for (const char* line : {"adSandbox.fillRate (double, default 1.0)", "    allowed: a number from 0 to 1",
                              "    allowed: one of auto, online, offline", "    allowed: one of info, error, off",

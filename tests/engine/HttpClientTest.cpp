@@ -15,6 +15,7 @@
 
 #include "engine/core/Runtime.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 
 namespace Engine {
@@ -22,16 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Steps frames with a short real sleep until `done`, with a deadline so a broken client fails
-// instead of hanging.
 bool StepUntil(Runtime& runtime, const std::function<bool()>& done, std::chrono::seconds limit = 10s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        runtime.Step(1.0f / 60);
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return StepUntilReal(runtime, 1.0f / 60, done, limit);
 }
 
 std::string AllByteValues() {
