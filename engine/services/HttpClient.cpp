@@ -3,15 +3,19 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <functional>
 #include <mutex>
 #include <span>
+#include <string>
+#include <thread>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -36,6 +40,7 @@ struct Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
+    const std::atomic<bool>* stop = nullptr;  // set: the transfer ends as soon as it turns true
     char errorText[CURL_ERROR_SIZE] = {};
     Completion done;
 
@@ -95,6 +100,12 @@ long Milliseconds(double seconds) {
     return std::max(1L, std::lround(std::min(seconds, 1e9) * 1000.0));
 }
 
+// Ends a worker's transfer once its client is going away (curl calls this several times a second).
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* transfer = static_cast<const Transfer*>(user);
+    return transfer->stop && transfer->stop->load() ? 1 : 0;
+}
+
 // Sets every option of a transfer; false when curl refuses one we rely on for safety.
 bool Configure(Transfer& transfer, const std::string& url, const HttpRequestOptions& options) {
     transfer.easy = curl_easy_init();
@@ -122,6 +133,11 @@ bool Configure(Transfer& transfer, const std::string& url, const HttpRequestOpti
     set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody));
     set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer));
     set(curl_easy_setopt(e, CURLOPT_PRIVATE, &transfer));
+    if (transfer.stop) {
+        set(curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress));
+        set(curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer));
+        set(curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L));
+    }
     return ok;
 }
 
@@ -181,7 +197,16 @@ Result<std::shared_ptr<Texture>> DecodeTexture(const HttpResponse& response, con
 }  // namespace
 
 struct HttpClient::Impl {
+    // A worker thread of GetInBackground. Workers are joined, never left running: one that
+    // outlived its runtime would still run as the process exits.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+    };
+
     CURLM* multi = nullptr;
+    std::atomic<bool> stopping{false};
+    std::vector<Worker> workers;
     std::vector<std::unique_ptr<Transfer>> active;
     // Refused before any transfer began; completed at the next frame like everything else.
     std::vector<std::pair<Completion, HttpResponse>> refused;
@@ -219,6 +244,8 @@ HttpClient::HttpClient(Runtime& runtime) : runtime(runtime), impl(std::make_uniq
 }
 
 HttpClient::~HttpClient() {
+    impl->stopping = true;
+    for (auto& worker : impl->workers) worker.thread.join();
     for (auto& transfer : impl->active) curl_multi_remove_handle(impl->multi, transfer->easy);
     impl->active.clear();
     if (impl->multi) curl_multi_cleanup(impl->multi);
@@ -231,8 +258,23 @@ AsyncOperation<HttpResponse> HttpClient::Get(std::string url, HttpRequestOptions
 }
 
 AsyncOperation<HttpResponse> HttpClient::GetInBackground(std::string url, HttpRequestOptions options) {
-    return RunInBackground<HttpResponse>(runtime.mainThreadShared(),
-                                         [url = std::move(url), options] { return Fetch(url, options); });
+    std::erase_if(impl->workers, [](Impl::Worker& worker) {
+        if (!worker.finished->load()) return false;
+        worker.thread.join();
+        return true;
+    });
+    AsyncOperation<HttpResponse> operation;
+    std::weak_ptr<MainThreadQueue> target = runtime.mainThreadShared();
+    Impl::Worker& worker = impl->workers.emplace_back();
+    worker.thread = std::thread([operation, target, url = std::move(url), options, stop = &impl->stopping,
+                                 finished = worker.finished]() mutable {
+        HttpResponse response = Fetch(url, options, stop);
+        if (auto queue = target.lock()) {
+            queue->Post([operation, response = std::move(response)]() mutable { operation.Complete(std::move(response)); });
+        }
+        *finished = true;
+    });
+    return operation;
 }
 
 AsyncOperation<Result<std::shared_ptr<Texture>>> HttpClient::GetTexture(std::string url, HttpRequestOptions options) {
@@ -243,10 +285,12 @@ AsyncOperation<Result<std::shared_ptr<Texture>>> HttpClient::GetTexture(std::str
     return operation;
 }
 
-HttpResponse HttpClient::Fetch(const std::string& url, const HttpRequestOptions& options) {
+HttpResponse HttpClient::Fetch(const std::string& url, const HttpRequestOptions& options,
+                                const std::atomic<bool>* stop) {
     EnsureCurl();
     if (std::string why = Refusal(url, options); !why.empty()) return Failure(std::move(why));
     Transfer transfer;
+    transfer.stop = stop;
     if (!Configure(transfer, url, options)) return Failure("could not set up a transfer for " + url);
     return Finish(transfer, curl_easy_perform(transfer.easy));
 }

@@ -8,6 +8,7 @@
 // path) is served only when the request allows it, for bundled defaults. Redirects are followed to
 // http(s) only. Every transfer has a connect timeout, a total timeout and a response size cap.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -42,14 +43,17 @@ public:
 
     // Driven by the frame loop; completes in a later frame (never inside this call). Main thread only.
     AsyncOperation<HttpResponse> Get(std::string url, HttpRequestOptions options = {});
-    // On a worker thread; completes on the main thread when the runtime's queue is drained.
+    // On a worker thread; completes on the main thread when the runtime's queue is drained. The
+    // client's end stops what is still under way and waits for its threads.
     AsyncOperation<HttpResponse> GetInBackground(std::string url, HttpRequestOptions options = {});
     // A picture: fetched like Get, then decoded with the picture limits (an undecodable answer is
     // an error, never a crash).
     AsyncOperation<Result<std::shared_ptr<Texture>>> GetTexture(std::string url, HttpRequestOptions options = {});
 
-    // Blocking; what both kinds of request run.
-    static HttpResponse Fetch(const std::string& url, const HttpRequestOptions& options);
+    // Blocking; what both kinds of request run. With `stop`, the transfer ends (as a failure)
+    // once *stop turns true.
+    static HttpResponse Fetch(const std::string& url, const HttpRequestOptions& options,
+                              const std::atomic<bool>* stop = nullptr);
 
     // Requests made with Get or GetTexture that have not completed yet.
     std::size_t requestsInFlight() const;

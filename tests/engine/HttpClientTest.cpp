@@ -320,3 +320,29 @@ TEST(HttpClient, GetTextureDecodesPicturesAndReportsWhatIsNot) {
 
 }  // namespace
 }  // namespace Engine
+
+// A runtime that ends while a worker's request waits on a slow server stops that request and
+// waits for its thread: no thread is left running past the client (it would still run as the
+// process exits). The answer would take a minute; the end must not wait for it.
+TEST(HttpClientWorkers, EndingTheClientStopsAndJoinsItsWorkers) {
+    LoopbackHttpServer server;
+    server.Route("/slow", 200, "late", "text/plain", 60000);
+    auto threads = [] {
+        auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+        return std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks));
+    };
+    Engine::AsyncOperation<Engine::HttpResponse> fetch;
+    std::ptrdiff_t during = 0;
+    auto started = std::chrono::steady_clock::now();
+    {
+        Engine::Runtime runtime;
+        Engine::HttpRequestOptions options;
+        options.timeoutSeconds = 120;
+        fetch = runtime.GetService<Engine::HttpClient>().GetInBackground(server.Url("/slow"), options);
+        while (server.Hits("/slow") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        during = threads();  // with the worker, and the server's thread that holds the answer back
+    }
+    EXPECT_EQ(threads(), during - 1) << "a worker outlived its client";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << "the end waited for the answer";
+    EXPECT_FALSE(fetch.isDone()) << "nothing completes once the runtime is gone";
+}
