@@ -36,11 +36,8 @@ void PencilController::Update() {
         lastPixelPainted = nullptr;
         return;
     }
-    if (IsPointerOverUIObject()) return;
-    auto ray = PointerRay();
-    if (!ray) return;
     if (input.GetMouseButton(0) && root && root->AllowAction()) {
-        if (View::Pixel* tile = HitTile(*ray)) SmartPaint(*tile);
+        if (View::Pixel* tile = TileUnderPointer()) SmartPaint(*tile);
     }
 }
 

@@ -29,12 +29,15 @@ View::Pixel* PointerTool::HitTile(const Engine::Ray& ray) const {
     return hit->gameObject->GetComponent<View::Pixel>();
 }
 
-void HeldTileTool::Update() {
-    if (IsPointerOverUIObject()) return;
+View::Pixel* PointerTool::TileUnderPointer() const {
+    if (IsPointerOverUIObject()) return nullptr;
     auto ray = PointerRay();
-    if (!ray) return;
+    return ray ? HitTile(*ray) : nullptr;
+}
+
+void HeldTileTool::Update() {
     if (!runtime().GetService<Engine::Input>().world().GetMouseButton(0) || !root || !root->AllowAction()) return;
-    if (View::Pixel* tile = HitTile(*ray)) Act(*tile);
+    if (View::Pixel* tile = TileUnderPointer()) Act(*tile);
 }
 
 }  // namespace Main::Controller
