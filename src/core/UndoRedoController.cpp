@@ -92,6 +92,7 @@ void UndoRedoController::SaveSkinSnapshot() {
     Snapshot grid = View::ReadTiles(*parts, rect.width, rect.height);
     if (!leftStack.empty() && SkinsEqual22x17(leftStack.back(), grid)) return;
     leftStack.push_back(std::move(grid));
+    if (leftStack.size() >= 2) changeRecorded.Raise(leftStack[leftStack.size() - 2], leftStack.back());
 }
 
 void UndoRedoController::Colorize(Snapshot& skin, const View::BodyPart& bp, int i, int j) {

@@ -9,6 +9,7 @@
 #include "core/CapeResolution.h"
 #include "core/ColorGrid.h"
 #include "core/SceneElement.h"
+#include "engine/core/HandlerList.h"
 #include "engine/core/WeakRef.h"
 
 namespace Main::View {
@@ -42,6 +43,8 @@ public:
     std::function<bool()> editingSkin;
     std::vector<Snapshot> leftStack;               // undo; the last entry is what the tiles show now
     std::vector<Snapshot> rightStack;              // redo; the last entry is what a redo restores
+    // Raised when a record after the baseline was added: the record before it, then the new one.
+    Engine::HandlerList<const Snapshot&, const Snapshot&> changeRecorded;
 
     void InitStacks();
     // Whether an undo, resp. a redo, would change the tiles now (what the buttons show).

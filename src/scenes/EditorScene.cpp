@@ -32,6 +32,7 @@
 #include "scenes/EditorParts.h"
 #include "scenes/EditorStateReport.h"
 #include "scenes/ExportDialog.h"
+#include "scenes/FillAndColorHistory.h"
 #include "scenes/LayerEvents.h"
 #include "scenes/MirroredCopy.h"
 #include "scenes/ModelShapes.h"
@@ -326,6 +327,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     ConnectSkinScreens(runtime, parts, options.skinServiceUrl);
     BuildMouseCamera(runtime, parts);
     BuildRecentDesigns(runtime, parts);
+    BuildFillAndColorHistory(runtime, parts);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);

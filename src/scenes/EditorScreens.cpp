@@ -290,6 +290,9 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
         {KeyCode::D, false, Shift::Up, "MasterCanvas.OnClickCollectionView", "D", "ready-made designs"},
         {KeyCode::K, false, Shift::Up, "MasterCanvas.OnClickCapSelectionButton", "K", "cape catalogue"},
+        // Flood fill.
+        {KeyCode::B, false, Shift::Down, "Fill.ToggleMode", "Shift+B", "fill mode: whole face / flood fill"},
+        {KeyCode::B, true, Shift::Down, "Fill.ToggleAcrossFaces", "Ctrl+Shift+B", "flood fill across faces"},
     };
     return list;
 }

@@ -16,6 +16,7 @@
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/ExportDialog.h"
+#include "scenes/FillAndColorHistory.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MouseCameraScene.h"
 #include "scenes/RecentDesignsScene.h"
@@ -120,7 +121,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
           &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList(),
           &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList(),
-          &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList()}) {
+          &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList(),
+          &Scenes::FillOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
