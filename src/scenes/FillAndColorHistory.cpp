@@ -105,8 +105,8 @@ void BuildFillOptions(const UiKit& ui, EditorParts& parts) {
     ButtonText(across, 14);
     panel.acrossBackground = across.GetComponent<Engine::Image>();
 
-    panel.floodOnly = {less.GetComponent<Engine::Image>(), ButtonText(less, 20).GetComponent<Engine::Text>(),
-                       more.GetComponent<Engine::Image>(), ButtonText(more, 20).GetComponent<Engine::Text>(),
+    panel.floodOnly = {less.GetComponent<Engine::Image>(), &ButtonText(less, 20),
+                       more.GetComponent<Engine::Image>(), &ButtonText(more, 20),
                        &caption, panel.toleranceText, panel.acrossBackground,
                        across.GetComponentInChildren<Engine::Text>()};
     strip.SetActive(false);

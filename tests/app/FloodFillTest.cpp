@@ -145,29 +145,33 @@ TEST(FloodFill, TheDefaultModeStillFillsTheWholeFace) {
 
 TEST(FloodFill, AcrossFacesContinuesOverTheEdgesOfTheBoxOnly) {
     // Front column 0 touches the right side (the cape is one pixel thick), whose far edge touches
-    // the back's last column; the top and bottom are C, so the fill stops there.
+    // the back's last column; the back's first column touches the left side, which is C like the
+    // top and the bottom. With the right side C too, the fill cannot get round: the front and the
+    // back are a whole tile apart through the cape.
     for (bool across : {false, true}) {
-        SCOPED_TRACE(across ? "across" : "one face");
-        EditorFixture editor;
-        editor.Build();
-        PaintBox(editor, "cape.", kC);
-        for (int j = 0; j < 16; ++j) {
-            editor.Part("cape.front").SetPixelColor(0, j, kA);
-            editor.Part("cape.right").SetPixelColor(0, j, kA);
-            editor.Part("cape.back").SetPixelColor(9, j, kA);
-            editor.Part("cape.back").SetPixelColor(0, j, kA);  // touches the left side, which is C
+        for (bool rightSideA : {true, false}) {
+            SCOPED_TRACE(std::string(across ? "across" : "one face") + (rightSideA ? ", right side A" : ", right side C"));
+            EditorFixture editor;
+            editor.Build();
+            PaintBox(editor, "cape.", kC);
+            for (int j = 0; j < 16; ++j) {
+                editor.Part("cape.front").SetPixelColor(0, j, kA);
+                if (rightSideA) editor.Part("cape.right").SetPixelColor(0, j, kA);
+                editor.Part("cape.back").SetPixelColor(9, j, kA);
+                editor.Part("cape.back").SetPixelColor(0, j, kA);
+            }
+            ChooseFill(editor, FillMode::Flood, 0, across);
+            auto before = Tiles(editor, "");
+            Click(editor, "cape.front", 0, 5);
+            std::set<std::string> expected;
+            for (int j = 0; j < 16; ++j) {
+                expected.insert(Key("cape.front", 0, j));
+                if (!across || !rightSideA) continue;
+                expected.insert(Key("cape.right", 0, j));
+                expected.insert(Key("cape.back", 9, j));
+            }
+            EXPECT_EQ(Changed(before, Tiles(editor, "")), expected);
         }
-        ChooseFill(editor, FillMode::Flood, 0, across);
-        auto before = Tiles(editor, "");
-        Click(editor, "cape.front", 0, 5);
-        std::set<std::string> expected;
-        for (int j = 0; j < 16; ++j) {
-            expected.insert(Key("cape.front", 0, j));
-            if (!across) continue;
-            expected.insert(Key("cape.right", 0, j));
-            expected.insert(Key("cape.back", 9, j));
-        }
-        EXPECT_EQ(Changed(before, Tiles(editor, "")), expected);
     }
 }
 
