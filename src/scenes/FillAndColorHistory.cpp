@@ -32,9 +32,13 @@ using Engine::SceneObject;
 using Main::Controller::BucketController;
 using Main::Controller::ColorHistory;
 
-// The strip sits left of the bottom-right buttons and right of the promotion box.
-constexpr glm::vec2 kStripCentre{520.0f, 104.0f};
-constexpr glm::vec2 kStripSize{360.0f, 56.0f};
+// The strip sits right of the promotion box and left of the bottom-right buttons (the left-most
+// reaches 326 units in from the right edge); in a narrow window it rises above them.
+constexpr float kStripLeft = 340.0f;
+constexpr float kStripY = 104.0f;
+constexpr float kStripRaisedY = 176.0f;
+constexpr float kBottomRightButtons = 336.0f;
+constexpr glm::vec2 kStripSize{316.0f, 52.0f};
 // Under the header, clear of the top row of round buttons.
 constexpr float kHistoryY = -88.0f;
 constexpr float kSlotStep = 25.0f;
@@ -70,39 +74,43 @@ Engine::Text& ButtonText(SceneObject& button, int fontSize) {
 void BuildFillOptions(const UiKit& ui, EditorParts& parts) {
     Main::View::MasterCanvas& screen = *parts.masterCanvas;
     SceneObject& strip = ui.runtime.CreateObject("fillOptions", &screen.transform());
-    ui.Place(strip, {0.0f, 0.0f}, kStripCentre, kStripSize);
+    ui.Place(strip, {0.0f, 0.0f}, {kStripLeft + kStripSize.x * 0.5f, kStripY}, kStripSize);
     auto& background = strip.AddComponent<Engine::Image>();
     background.color = kPanelColor;
 
     auto& panel = screen.gameObject().AddComponent<Main::View::FillOptionsPanel>();
     panel.bucket = parts.bucket;
     panel.strip = &strip;
+    panel.left = kStripLeft;
+    panel.y = kStripY;
+    panel.rightReserve = kBottomRightButtons;
+    panel.raisedY = kStripRaisedY;
 
     Engine::Transform& at = strip.transform();
     SceneObject& mode =
-        ui.TextButton(at, "fillMode", "Whole face", {-121.0f, 0.0f}, {110.0f, 40.0f}, "Fill.ToggleMode", kButtonColor);
+        ui.TextButton(at, "fillMode", "Whole face", {-106.0f, 0.0f}, {96.0f, 40.0f}, "Fill.ToggleMode", kButtonColor);
     mode.AddComponent<Engine::Tooltip>("Fill mode: whole face or flood fill (Shift+B)");
-    panel.modeText = &ButtonText(mode, 16);
+    panel.modeText = &ButtonText(mode, 15);
     panel.modeBackground = mode.GetComponent<Engine::Image>();
 
     SceneObject& less =
-        ui.TextButton(at, "fillToleranceDown", "-", {-40.0f, -2.0f}, {34.0f, 34.0f}, "Fill.ToleranceDown", kButtonColor);
+        ui.TextButton(at, "fillToleranceDown", "-", {-40.0f, -2.0f}, {30.0f, 30.0f}, "Fill.ToleranceDown", kButtonColor);
     less.AddComponent<Engine::Tooltip>("Flood fill: less colour tolerance (-10 %)");
     SceneObject& more =
-        ui.TextButton(at, "fillToleranceUp", "+", {56.0f, -2.0f}, {34.0f, 34.0f}, "Fill.ToleranceUp", kButtonColor);
+        ui.TextButton(at, "fillToleranceUp", "+", {40.0f, -2.0f}, {30.0f, 30.0f}, "Fill.ToleranceUp", kButtonColor);
     more.AddComponent<Engine::Tooltip>("Flood fill: more colour tolerance (+10 %)");
-    Engine::Text& caption = ui.Caption(at, "fillToleranceCaption", "tolerance", {8.0f, 17.0f}, {60.0f, 16.0f}, 11,
+    Engine::Text& caption = ui.Caption(at, "fillToleranceCaption", "tolerance", {0.0f, 16.0f}, {60.0f, 14.0f}, 11,
                                        Engine::Color(0.75f, 0.78f, 0.84f, 1.0f));
     caption.raycastTarget = false;
     SceneObject& value = ui.runtime.CreateObject("fillTolerance", &at);
-    ui.Place(value, {0.5f, 0.5f}, {8.0f, -6.0f}, {58.0f, 28.0f});
+    ui.Place(value, {0.5f, 0.5f}, {0.0f, -6.0f}, {50.0f, 26.0f});
     panel.toleranceText = &Engine::UiKit::AddText(value, "0 %", 17);
     value.AddComponent<Engine::Tooltip>("Flood fill: how far a colour may differ from the clicked one");
 
-    SceneObject& across = ui.TextButton(at, "fillAcrossFaces", "Across faces", {129.0f, 0.0f}, {94.0f, 40.0f},
+    SceneObject& across = ui.TextButton(at, "fillAcrossFaces", "Across faces", {106.0f, 0.0f}, {96.0f, 40.0f},
                                         "Fill.ToggleAcrossFaces", kButtonColor);
     across.AddComponent<Engine::Tooltip>("Flood fill across the box's faces (Ctrl+Shift+B)");
-    ButtonText(across, 14);
+    ButtonText(across, 13);
     panel.acrossBackground = across.GetComponent<Engine::Image>();
 
     panel.floodOnly = {less.GetComponent<Engine::Image>(), &ButtonText(less, 20),

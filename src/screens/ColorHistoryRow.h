@@ -32,7 +32,7 @@ public:
     Controller::ColorController* color = nullptr;
     std::vector<Slot> slots;
 
-    static constexpr const char* kEmptyTip = "Recent colours: the colours you paint with show here";
+    static constexpr const char* kEmptyTip = "Recent colours show here as you paint";
 
 protected:
     void LateUpdate() override;

@@ -32,11 +32,21 @@ public:
     Engine::Image* acrossBackground = nullptr;
     // What fades in whole-face mode.
     std::vector<Engine::Graphic*> floodOnly;
+    // Where the strip goes, in the main screen's units from its bottom-left corner: its left edge
+    // and height above the bottom; the room to keep free at the right for the bottom-right
+    // buttons; and the height to rise to, over those buttons, when the window is too narrow.
+    float left = 0.0f;
+    float y = 0.0f;
+    float rightReserve = 0.0f;
+    float raisedY = 0.0f;
 
     static constexpr float kFadedAlpha = 0.35f;
 
 protected:
     void LateUpdate() override;
+
+private:
+    void Place();
 };
 
 }  // namespace Main::View
