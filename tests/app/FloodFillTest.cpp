@@ -11,6 +11,9 @@
 #include "core/ColorController.h"
 #include "core/FloodFill.h"
 #include "core/RootController.h"
+#include "scenes/StateSource.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -229,6 +232,51 @@ TEST(FloodFill, WorksOnTheElytraAndOnTheSkin) {
         EXPECT_EQ(changed.size(), Tiles(editor, c.box).size()) << "every face of the box";
         for (const std::string& key : changed) EXPECT_EQ(key.rfind(c.box, 0), 0u) << key;
     }
+}
+
+void Key(EditorFixture& editor, Engine::KeyCode key, bool shift, bool ctrl = false) {
+    if (ctrl) editor.input.KeyDown(Engine::KeyCode::LeftControl);
+    if (shift) editor.input.KeyDown(Engine::KeyCode::LeftShift);
+    editor.input.KeyDown(key);
+    editor.Step();
+    editor.input.KeyUp(key);
+    if (shift) editor.input.KeyUp(Engine::KeyCode::LeftShift);
+    if (ctrl) editor.input.KeyUp(Engine::KeyCode::LeftControl);
+    editor.Step();
+}
+
+nlohmann::json Dump(EditorFixture& editor) {
+    nlohmann::json state;
+    for (StateSource* source : editor.runtime.FindObjectsOfType<StateSource>()) source->AddToDump(state);
+    return state;
+}
+
+TEST(FloodFill, KeysAndOptionsFollowTheFillTool) {
+    using Engine::KeyCode;
+    EditorFixture editor;
+    editor.Build();
+    auto optionsShown = [&] { return Dump(editor)["fill"]["optionsShown"].get<bool>(); };
+    EXPECT_FALSE(optionsShown()) << "the pencil is selected at start";
+    Key(editor, KeyCode::B, false);
+    EXPECT_TRUE(optionsShown());
+    EXPECT_EQ(Dump(editor)["fill"]["mode"], "wholeFace");
+    Key(editor, KeyCode::B, true);
+    EXPECT_EQ(Dump(editor)["fill"]["mode"], "flood");
+    Key(editor, KeyCode::B, true, true);
+    EXPECT_EQ(Dump(editor)["fill"]["mode"], "flood");
+    EXPECT_TRUE(Dump(editor)["fill"]["acrossFaces"].get<bool>());
+    Key(editor, KeyCode::P, false);
+    EXPECT_FALSE(optionsShown());
+    Key(editor, KeyCode::B, true);  // from another tool: the fill tool, and its mode switched
+    EXPECT_TRUE(optionsShown());
+    EXPECT_EQ(Dump(editor)["fill"]["mode"], "wholeFace");
+
+    for (int n = 0; n < 11; ++n) editor.Call("Fill.ToleranceUp");
+    EXPECT_EQ(Dump(editor)["fill"]["tolerance"], 100);
+    editor.Call("Fill.ToleranceDown");
+    EXPECT_EQ(Dump(editor)["fill"]["tolerance"], 90);
+    editor.Call("Fill.SetTolerance", -5);
+    EXPECT_EQ(Dump(editor)["fill"]["tolerance"], 0);
 }
 
 }  // namespace
