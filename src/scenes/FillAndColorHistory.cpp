@@ -35,10 +35,10 @@ using Main::Controller::ColorHistory;
 // The strip sits right of the promotion box and left of the bottom-right buttons (the left-most
 // reaches 326 units in from the right edge); in a narrow window it rises above them.
 constexpr float kStripLeft = 340.0f;
-constexpr float kStripY = 104.0f;
-constexpr float kStripRaisedY = 176.0f;
+constexpr float kStripY = 88.0f;
+constexpr float kStripRaisedY = 164.0f;
 constexpr float kBottomRightButtons = 336.0f;
-constexpr glm::vec2 kStripSize{316.0f, 52.0f};
+constexpr glm::vec2 kStripSize{316.0f, 48.0f};
 // Under the header, clear of the top row of round buttons.
 constexpr float kHistoryY = -88.0f;
 constexpr float kSlotStep = 25.0f;
@@ -88,26 +88,26 @@ void BuildFillOptions(const UiKit& ui, EditorParts& parts) {
 
     Engine::Transform& at = strip.transform();
     SceneObject& mode =
-        ui.TextButton(at, "fillMode", "Whole face", {-106.0f, 0.0f}, {96.0f, 40.0f}, "Fill.ToggleMode", kButtonColor);
+        ui.TextButton(at, "fillMode", "Whole face", {-106.0f, 0.0f}, {96.0f, 36.0f}, "Fill.ToggleMode", kButtonColor);
     mode.AddComponent<Engine::Tooltip>("Fill mode: whole face or flood fill (Shift+B)");
     panel.modeText = &ButtonText(mode, 15);
     panel.modeBackground = mode.GetComponent<Engine::Image>();
 
     SceneObject& less =
-        ui.TextButton(at, "fillToleranceDown", "-", {-40.0f, -2.0f}, {30.0f, 30.0f}, "Fill.ToleranceDown", kButtonColor);
+        ui.TextButton(at, "fillToleranceDown", "-", {-40.0f, -3.0f}, {30.0f, 30.0f}, "Fill.ToleranceDown", kButtonColor);
     less.AddComponent<Engine::Tooltip>("Flood fill: less colour tolerance (-10 %)");
     SceneObject& more =
-        ui.TextButton(at, "fillToleranceUp", "+", {40.0f, -2.0f}, {30.0f, 30.0f}, "Fill.ToleranceUp", kButtonColor);
+        ui.TextButton(at, "fillToleranceUp", "+", {40.0f, -3.0f}, {30.0f, 30.0f}, "Fill.ToleranceUp", kButtonColor);
     more.AddComponent<Engine::Tooltip>("Flood fill: more colour tolerance (+10 %)");
-    Engine::Text& caption = ui.Caption(at, "fillToleranceCaption", "tolerance", {0.0f, 16.0f}, {60.0f, 14.0f}, 11,
+    Engine::Text& caption = ui.Caption(at, "fillToleranceCaption", "tolerance", {0.0f, 14.0f}, {60.0f, 14.0f}, 11,
                                        Engine::Color(0.75f, 0.78f, 0.84f, 1.0f));
     caption.raycastTarget = false;
     SceneObject& value = ui.runtime.CreateObject("fillTolerance", &at);
-    ui.Place(value, {0.5f, 0.5f}, {0.0f, -6.0f}, {50.0f, 26.0f});
+    ui.Place(value, {0.5f, 0.5f}, {0.0f, -7.0f}, {50.0f, 24.0f});
     panel.toleranceText = &Engine::UiKit::AddText(value, "0 %", 17);
     value.AddComponent<Engine::Tooltip>("Flood fill: how far a colour may differ from the clicked one");
 
-    SceneObject& across = ui.TextButton(at, "fillAcrossFaces", "Across faces", {106.0f, 0.0f}, {96.0f, 40.0f},
+    SceneObject& across = ui.TextButton(at, "fillAcrossFaces", "Across faces", {106.0f, 0.0f}, {96.0f, 36.0f},
                                         "Fill.ToggleAcrossFaces", kButtonColor);
     across.AddComponent<Engine::Tooltip>("Flood fill across the box's faces (Ctrl+Shift+B)");
     ButtonText(across, 13);
