@@ -290,6 +290,10 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
         {KeyCode::D, false, Shift::Up, "MasterCanvas.OnClickCollectionView", "D", "ready-made designs"},
         {KeyCode::K, false, Shift::Up, "MasterCanvas.OnClickCapSelectionButton", "K", "cape catalogue"},
+        // The animated preview.
+        {KeyCode::A, false, Shift::Up, "MasterCanvas.ClickButtonBody", "A", "body (preview) / cape"},
+        {KeyCode::S, false, Shift::Up, "PreviewStage.TogglePaintSkin", "S", "body mode: preview / paint the skin"},
+        {KeyCode::V, false, Shift::Up, "PreviewStage.NextAnimation", "V", "preview: next animation"},
     };
     return list;
 }
