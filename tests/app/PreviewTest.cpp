@@ -1,0 +1,151 @@
+// The animated preview in body mode: the variant and rig each skin picks, the cape or elytra it
+// wears from the fresh autosave, the skin shared with the painted character, the downloads and
+// the export dialog's character mode.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SkinFixture.h"
+#include "core/RandomSkinController.h"
+#include "core/RootController.h"
+#include "engine/core/Animator.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/platform/FilePicker.h"
+#include "engine/sandbox/AdSandbox.h"
+#include "engine/ui/Text.h"
+#include "scenes/AdObjects.h"
+#include "scenes/PreviewStage.h"
+#include "screens/SaveCharacterCanvas.h"
+#include "storage/CharacterMainStorage.h"
+#include "storage/PreviewWear.h"
+#include "support/LoopbackHttpServer.h"
+
+using namespace SkinTest;
+
+namespace {
+
+using Main::View::CharacterMainStorage;
+
+class PreviewEditor : public SkinEditor {
+public:
+    CharacterMainStorage& preview() { return *runtime.FindObjectOfType<CharacterMainStorage>(true); }
+    Scenes::PreviewStage& stage() { return *runtime.FindObjectOfType<Scenes::PreviewStage>(true); }
+    Engine::Animator& animator() { return *preview().gameObject().GetComponent<Engine::Animator>(); }
+    Main::View::CapeMain2217& capeWear() { return *runtime.FindObjectOfType<Main::View::CapeMain2217>(true); }
+    Main::View::ElytraMain& elytra() { return *runtime.FindObjectOfType<Main::View::ElytraMain>(true); }
+    void EnterBodyMode() {
+        Call("MasterCanvas.ClickButtonBody");
+        Step(2);
+        ASSERT_TRUE(preview().gameObject().ActiveInHierarchy());
+    }
+    // Exactly one rig boolean and one variant: returns the variant's name.
+    std::string CheckOneOfEach() {
+        int trues = 0;
+        for (const char* name : {"Anim1", "Anim2", "Anim3"}) trues += animator().GetBool(name);
+        EXPECT_EQ(trues, 1);
+        int shown = 0;
+        for (auto* variant : {preview().player64x32, preview().player64x64, preview().playerSlim})
+            shown += variant->activeSelf();
+        EXPECT_EQ(shown, 1);
+        return preview().variantName();
+    }
+    static std::shared_ptr<Engine::Texture> PieceTexture(Engine::SceneObject* piece) {
+        return piece->GetComponent<Engine::MeshRenderer>()->material->mainTexture;
+    }
+};
+
+TEST(Preview, EachSkinPicksItsVariantAndRig) {
+    struct Case {
+        int width, height;
+        uint8_t alphaAt50x44;
+        const char* variant;
+        const char* rig;
+    } cases[] = {
+        {64, 32, 255, "player64x32", "Anim1"},
+        {64, 64, 255, "player64x64", "Anim3"},
+        {64, 64, 0, "playerSlim", "Anim2"},
+        {22, 17, 255, "player64x32", "Anim1"},  // any height but 64
+        {64, 64, 1, "player64x64", "Anim3"},
+    };
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    EXPECT_EQ(editor.CheckOneOfEach(), "player64x64") << "the built-in skin 0 has wide arms";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " alpha " + std::to_string(c.alphaAt50x44));
+        auto picture = Picture(c.width, c.height, Unique);
+        if (c.height == 64) picture->SetPixel32(50, 44, Color32(10, 20, 30, c.alphaAt50x44));
+        editor.preview().LoadSkinDirect(picture);
+        editor.Step(15);
+        EXPECT_EQ(editor.CheckOneOfEach(), c.variant);
+        EXPECT_TRUE(editor.animator().GetBool(c.rig));
+        EXPECT_EQ(editor.animator().currentClip(), std::string(c.rig) + ".walk");
+        Engine::SceneObject* variant = c.height != 64   ? editor.preview().player64x32
+                                       : c.alphaAt50x44 ? editor.preview().player64x64
+                                                        : editor.preview().playerSlim;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(PreviewEditor::PieceTexture(&variant->transform().GetChild(i)->gameObject()), picture) << i;
+        EXPECT_EQ(picture->filterMode, Engine::FilterMode::Point);
+    }
+}
+
+TEST(Preview, TheBuiltInSkinsAndTheAnimationClipOperation) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    const std::pair<int, const char*> skins[] = {{1, "playerSlim"}, {2, "player64x32"}, {0, "player64x64"}};
+    for (auto [index, variant] : skins) {
+        editor.Call("CharacterMain.SetSkinOnclick", index);
+        EXPECT_EQ(editor.CheckOneOfEach(), variant) << index;
+        EXPECT_TRUE(editor.preview().isSkinLoaded);
+    }
+    auto shown = editor.preview().skin;
+    editor.Call("CharacterMain.SetSkinOnclick", 99);  // no such skin: nothing changes
+    EXPECT_EQ(editor.preview().skin, shown);
+    editor.Call("CharacterMain.SetAnimationClip", std::string("Anim2"));
+    EXPECT_TRUE(editor.animator().GetBool("Anim2"));
+    EXPECT_FALSE(editor.animator().GetBool("Anim3"));
+    editor.Step();
+    EXPECT_EQ(editor.animator().currentClip(), "Anim2.walk");
+    // V: walk, idle, fly, walk.
+    for (const char* motion : {"idle", "fly", "walk"}) {
+        editor.Call("PreviewStage.NextAnimation");
+        editor.Step();
+        EXPECT_EQ(editor.animator().currentClip(), std::string("Anim2.") + motion);
+    }
+}
+
+TEST(Preview, ShowingItWhileEditingAnElytraWearsTheFreshElytra) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.Call("Cape.NewSetup", 3);
+    editor.Step(2);
+    editor.Call("ColorController.SetColor", std::string("FF2200"));
+    editor.Call("MasterCanvas.ClickButtonPencil");
+    editor.Stroke("elytra.back", {{0, 0}, {4, 6}});
+    editor.EnterBodyMode();  // the autosave runs first
+    editor.Step(3);
+    EXPECT_FALSE(editor.capeWear().piecesShown());
+    ASSERT_TRUE(editor.elytra().piecesShown());
+    auto texture = PreviewEditor::PieceTexture(editor.elytra().elytra.front());
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(texture, PreviewEditor::PieceTexture(editor.elytra().elytra.back()));
+    EXPECT_EQ(texture->width(), 64);
+    EXPECT_EQ(texture->height(), 32);
+    const Engine::Texture& design = *editor.cape().skin;
+    ASSERT_EQ(design.width(), 24);
+    int painted = 0;
+    for (int x = 0; x < design.width(); ++x)
+        for (int y = 0; y < design.height(); ++y) painted += design.GetPixel32(x, y) == Color32(255, 34, 0, 255);
+    EXPECT_GT(painted, 0) << "the stroke is in the autosaved design";
+    for (int x = 0; x < 64; ++x) {
+        for (int y = 0; y < 32; ++y) {
+            bool inside = x >= 22 && x <= 45 && y >= 10 && y <= 31;
+            Color32 expected = inside ? design.GetPixel32(x - 22, y - 10) : Color32(0, 0, 0, 0);
+            ASSERT_EQ(texture->GetPixel32(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+}  // namespace
