@@ -21,6 +21,9 @@
 #include "storage/PreviewWear.h"
 #include "support/LoopbackHttpServer.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace SkinTest;
 
 namespace {
@@ -146,6 +149,166 @@ TEST(Preview, ShowingItWhileEditingAnElytraWearsTheFreshElytra) {
             ASSERT_EQ(texture->GetPixel32(x, y), expected) << x << ", " << y;
         }
     }
+}
+
+TEST(Preview, PaintOnTheCapeShowsOnThePreviewAtOnce) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.Call("ColorController.SetColor", std::string("11CC44"));
+    editor.Call("MasterCanvas.ClickButtonPencil");
+    editor.Stroke("cape.back", {{2, 3}, {2, 6}});
+    editor.EnterBodyMode();  // no wait for the autosave timer: the body button saves first
+    editor.Step(2);
+    EXPECT_FALSE(editor.elytra().piecesShown());
+    ASSERT_TRUE(editor.capeWear().piecesShown());
+    auto texture = PreviewEditor::PieceTexture(editor.capeWear().cape.front());
+    ASSERT_TRUE(texture);
+    const Engine::Texture& design = *editor.cape().skin;
+    ASSERT_EQ(design.width(), 22);
+    int painted = 0;
+    for (int x = 0; x < 64; ++x) {
+        for (int y = 0; y < 32; ++y) {
+            bool inside = x < 22 && y >= 15;
+            Color32 expected = inside ? design.GetPixel32(x, y - 15) : Color32(0, 0, 0, 0);
+            ASSERT_EQ(texture->GetPixel32(x, y), expected) << x << ", " << y;
+            painted += texture->GetPixel32(x, y) == Color32(0x11, 0xCC, 0x44, 255);
+        }
+    }
+    EXPECT_EQ(painted, 4) << "the stroke's four tiles";
+}
+
+TEST(Preview, AGalleryPictureOfAnySizeIsShownOnTheOlderModel) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    auto picture = Picture(22, 17, Unique);
+    WritePicture(editor.gallery.Path() / "Album" / "cape.png", *picture);
+    editor.Call("CharacterMain.LoadSkinGallery");
+    auto& picker = editor.runtime.GetService<Engine::FilePicker>();
+    ASSERT_TRUE(picker.pending());
+    EXPECT_EQ(picker.title(), "Select a PNG image");
+    picker.Answer(editor.gallery.Path() / "Album" / "cape.png");
+    editor.Step(2);
+    EXPECT_EQ(editor.CheckOneOfEach(), "player64x32");
+    EXPECT_TRUE(SamePixels(*editor.preview().skin, *picture));
+    EXPECT_EQ(editor.preview().skin2, editor.preview().skin);
+    EXPECT_FALSE(editor.ErrorShown()) << editor.ErrorInfo();
+}
+
+TEST(Preview, ARandomNameIsAskedForWithoutItsTrailingWhiteSpace) {
+    LoopbackHttpServer server;
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    editor.preview().skinServiceUrl = server.Url("/skin/");
+    auto& names = *editor.parts().controller->randomSkin;
+    names.skinNames = {"Zed\r", "Ann \t\r\n"};
+    names.index = 0;
+    auto skin = Picture(64, 64, Unique);
+    server.Route("/skin/Zed.png", 200, PngBytes(*skin), "image/png");
+    auto finish = [&] {
+        for (int n = 0; n < 3000 && editor.preview().downloadsInFlight > 0; ++n) {
+            editor.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(editor.preview().downloadsInFlight, 0);
+        editor.Step();
+    };
+    editor.Call("CharacterMain.LoadRandomSkinOnine");
+    EXPECT_TRUE(editor.WaitingShown());
+    finish();
+    EXPECT_EQ(server.Hits("/skin/Zed.png"), 1);
+    EXPECT_EQ(editor.preview().lastDownloadUrl, server.Url("/skin/Zed.png"));
+    EXPECT_FALSE(editor.WaitingShown());
+    EXPECT_FALSE(editor.ErrorShown()) << editor.ErrorInfo();
+    EXPECT_TRUE(SamePixels(*editor.preview().skin, *skin));
+    EXPECT_EQ(editor.CheckOneOfEach(), "player64x64");
+
+    // The next one is not there: the error dialog, the skin unchanged.
+    editor.Call("CharacterMain.LoadRandomSkinOnine");
+    finish();
+    EXPECT_EQ(server.Hits("/skin/Ann.png"), 1);
+    EXPECT_TRUE(editor.ErrorShown());
+    EXPECT_EQ(editor.ErrorInfo(), "Please try again.");
+    EXPECT_FALSE(editor.WaitingShown());
+    EXPECT_TRUE(SamePixels(*editor.preview().skin, *skin));
+}
+
+TEST(Preview, PaintingTheSkinTakesThePreviewsSkinAndGivesThePaintBack) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    auto& gate = *editor.parts().controller;
+    EXPECT_FALSE(gate.AllowAction()) << "the preview is not painted";
+    EXPECT_FALSE(editor.character().gameObject().activeSelf());
+    auto skin = Picture(64, 64, Unique);
+    editor.preview().LoadSkinDirect(skin);
+
+    editor.Call("PreviewStage.TogglePaintSkin");
+    editor.Step(2);
+    EXPECT_TRUE(editor.stage().paintingSkin);
+    EXPECT_FALSE(editor.preview().gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(editor.character().gameObject().activeSelf());
+    EXPECT_TRUE(SamePixels(*editor.character().skin, *skin));
+    EXPECT_TRUE(gate.AllowAction());
+
+    editor.Call("ColorController.SetColor", std::string("FF0000"));
+    editor.Call("MasterCanvas.ClickButtonPencil");
+    editor.Stroke("body.back", {{3, 5}});
+    const auto& face = editor.Part("body.back");
+    editor.Call("PreviewStage.TogglePaintSkin");
+    editor.Step(2);
+    EXPECT_FALSE(editor.stage().paintingSkin);
+    EXPECT_EQ(editor.preview().skin->GetPixel32(face.skinX + 3, face.skinY + 5), Color32(255, 0, 0, 255));
+    EXPECT_EQ(editor.CheckOneOfEach(), "player64x64");
+
+    // Unchanged since: going back to painting keeps the strokes (and their undo).
+    editor.Call("PreviewStage.TogglePaintSkin");
+    EXPECT_EQ(editor.TileColor("body.back", 3, 5), Engine::Color(1, 0, 0, 1));
+    // A catalogue skin chosen while painting goes on both at once.
+    auto other = Picture(64, 64, [](int x, int y) { return Color32(uint8_t(255 - x), uint8_t(y), 7, 255); });
+    editor.preview().LoadSkin(other);
+    EXPECT_TRUE(SamePixels(*editor.character().skin, *other));
+    EXPECT_EQ(editor.preview().skinName, "");
+    // Back to cape mode: the editable character wears the cape again, the preview hides.
+    editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Step();
+    EXPECT_TRUE(editor.character().gameObject().activeSelf());
+    EXPECT_FALSE(editor.preview().gameObject().ActiveInHierarchy());
+}
+
+TEST(Preview, TheExportDialogSavesThePreviewsSkinWithoutWaitingForAnAd) {
+    RefusingPort probe;
+    PreviewEditor editor;
+    Scenes::AdOptions ads;
+    ads.settings.probeUrl = probe.Url("/");
+    editor.runtime.GetService<Engine::Sandbox::AdSandbox>().behaviour().fillRate = 0.0;
+    Scenes::BuildAdLayer(editor.runtime, ads);
+    editor.Build();
+    editor.EnterBodyMode();
+    auto& dialog = *editor.parts().saveCharacter;
+    auto open = [&] {
+        editor.Call("MasterCanvas.ClickButtonSave");
+        editor.Step();
+        ASSERT_TRUE(dialog.gameObject().activeSelf());
+    };
+    open();
+    EXPECT_EQ(dialog.tileText->text, "Export Character");
+    EXPECT_TRUE(dialog.CharacterSkin->activeSelf());
+    for (auto* form : {dialog.Cape2217, dialog.Cape6432, dialog.Cape512256, dialog.Elytra6432, dialog.SkinGallery})
+        EXPECT_FALSE(form->activeSelf());
+    editor.Call("SaveCharacterCanvas.ClickGalleryButton", 4);
+    EXPECT_FALSE(dialog.gameObject().activeSelf());
+    editor.RunFor(0.5f);
+    auto saved = ReadPicture(editor.gallery.Path() / "Dorvane" / "CharacterSkin.png");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(SamePixels(*saved, *editor.preview().skin));
+
+    // Painting the skin: the skin's own exports.
+    editor.Call("PreviewStage.TogglePaintSkin");
+    open();
+    EXPECT_EQ(dialog.tileText->text, "Export Skin");
+    EXPECT_FALSE(dialog.CharacterSkin->activeSelf());
 }
 
 }  // namespace
