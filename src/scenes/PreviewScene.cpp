@@ -236,6 +236,9 @@ void BuildPreview(Engine::Runtime& runtime, EditorParts& parts, const EditorOpti
     stage.preview = &character;
     stage.character = parts.character;
     stage.buttons = &BuildButtons(runtime, *parts.masterCanvas);
+    stage.capeModel = parts.masterCanvas->mainCap;
+    Engine::WeakRef<Main::View::MasterCanvas> master(parts.masterCanvas);
+    stage.editorShowing = [master] { return !master || master->isEditorShowing; };
     holder.SetActive(false);
 
     parts.masterCanvas->mainCharecter = &holder;

@@ -39,6 +39,13 @@ void PreviewStage::OnDisable() {
     SetShown(buttons, false);
 }
 
+void PreviewStage::LateUpdate() {
+    const bool editor = !editorShowing || editorShowing();
+    if (preview) SetShown(&preview->gameObject(), editor && !paintingSkin);
+    if (character) SetShown(&character->gameObject(), editor && paintingSkin);
+    SetShown(capeModel, false);
+}
+
 void PreviewStage::ShowPainting(bool paint) {
     if (!gameObject().ActiveInHierarchy()) {
         Engine::Log::Info("the skin is painted in body mode only");

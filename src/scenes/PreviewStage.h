@@ -8,6 +8,8 @@
 // changed since the last time (64x64 and 64x32 pictures only), going back shows the painted skin
 // on the preview, and a skin chosen while painting goes on both at once.
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 
@@ -28,6 +30,9 @@ public:
     Main::View::CharacterMain* preview = nullptr;
     Main::View::Character* character = nullptr;
     Engine::SceneObject* buttons = nullptr;  // the body-mode buttons of the main screen
+    Engine::SceneObject* capeModel = nullptr;  // the editor's cape, hidden in body mode
+    // Whether the editor (not the collection view) is showing; always when unset.
+    std::function<bool()> editorShowing;
 
     bool paintingSkin = false;
     int motion = 0;  // 0 walk, 1 idle, 2 fly
@@ -47,6 +52,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Keeps what shows true to the face and to the view: the collection view hides both
+    // characters, and coming back from it shows the right one again.
+    void LateUpdate() override;
 
 private:
     void TakePreviewSkin();

@@ -311,4 +311,19 @@ TEST(Preview, TheExportDialogSavesThePreviewsSkinWithoutWaitingForAnAd) {
     EXPECT_FALSE(dialog.CharacterSkin->activeSelf());
 }
 
+TEST(Preview, TheCollectionViewHidesItAndComingBackShowsItAlone) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    editor.Call("MasterCanvas.OnClickCollectionView");
+    editor.Step();
+    EXPECT_FALSE(editor.preview().gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(editor.character().gameObject().activeSelf());
+    editor.Call("MasterCanvas.OnClickBackFromCollectionView");
+    editor.Step();
+    EXPECT_TRUE(editor.preview().gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(editor.character().gameObject().activeSelf());
+    EXPECT_FALSE(editor.cape().gameObject().activeSelf()) << "body mode shows no editable cape";
+}
+
 }  // namespace
