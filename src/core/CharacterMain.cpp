@@ -34,6 +34,7 @@ void CharacterMain::Start() {
     // A skin chosen before the preview was first shown stays: the built-in one would replace it.
     if (skin) return;
     SetSkinOnclick();
+    if (skin) startSkinVersion = skinVersion;
 }
 
 void CharacterMain::OnEnable() {

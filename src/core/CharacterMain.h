@@ -48,6 +48,8 @@ public:
 
     // Counts the skins shown, so that a watcher can tell that the skin changed since it looked.
     int skinVersion = 0;
+    // The skinVersion of the built-in skin shown at start (-1 before): not a choice of the user.
+    int startSkinVersion = -1;
     // Raised after every skin shown.
     Engine::HandlerList<> skinChanged;
     // Raised for what a download has to tell the user (the download kinds of SkinNotice).

@@ -68,6 +68,8 @@ void PreviewStage::ShowPainting(bool paint) {
 void PreviewStage::TakePreviewSkin() {
     if (!preview || !character || preview->skinVersion == seenSkinVersion) return;
     seenSkinVersion = preview->skinVersion;
+    // The built-in skin the preview starts with would replace the skin painted before.
+    if (preview->skinVersion == preview->startSkinVersion) return;
     if (!Paintable(preview->skin)) {
         Engine::Log::Info("the preview's skin ({}x{}) is not a skin picture: the painted skin stays",
                           preview->skin ? preview->skin->width() : 0, preview->skin ? preview->skin->height() : 0);

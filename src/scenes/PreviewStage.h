@@ -5,7 +5,8 @@
 // cape mode (wearing the cape being painted) and while the skin is painted.
 //
 // The two characters keep one skin: entering the painting takes the preview's skin when it
-// changed since the last time (64x64 and 64x32 pictures only), going back shows the painted skin
+// changed since the last time (64x64 and 64x32 pictures only; not the built-in skin the preview
+// starts with, which would replace the skin painted before), going back shows the painted skin
 // on the preview, and a skin chosen while painting goes on both at once.
 
 #include <functional>

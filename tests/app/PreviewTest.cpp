@@ -241,6 +241,12 @@ TEST(Preview, PaintingTheSkinTakesThePreviewsSkinAndGivesThePaintBack) {
     auto& gate = *editor.parts().controller;
     EXPECT_FALSE(gate.AllowAction()) << "the preview is not painted";
     EXPECT_FALSE(editor.character().gameObject().activeSelf());
+    // The preview's built-in start skin does not replace the skin painted before.
+    auto painted = std::make_shared<Engine::Texture>(*editor.character().skin);
+    editor.Call("PreviewStage.TogglePaintSkin");
+    EXPECT_TRUE(SamePixels(*editor.character().skin, *painted));
+    editor.Call("PreviewStage.TogglePaintSkin");
+    EXPECT_TRUE(SamePixels(*editor.preview().skin, *painted)) << "the painted skin shows on the preview";
     auto skin = Picture(64, 64, Unique);
     editor.preview().LoadSkinDirect(skin);
 
