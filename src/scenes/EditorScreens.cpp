@@ -154,7 +154,7 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
                                       "MasterCanvas.ClickButtonTriggeredAd", "Support us: watch an ad");
     Button(ui, root, "buttonMenu", Icon::Menu, kTopRight, {-56.0f, -44.0f}, "MasterCanvas.ClickButtonMenu", "Menu (M)");
     screen.buttonBody = Button(ui, root, "buttonBody", Icon::Character, kTopRight, {-136.0f, -44.0f},
-                               "MasterCanvas.ClickButtonBody", "Switch between the cape and the body");
+                               "MasterCanvas.ClickButtonBody", "Switch between the cape and the body preview (A)");
 
     AddShortcuts(object);
     return screen;

@@ -110,7 +110,8 @@ void SendSkinChoicesToPreview(EditorParts& parts, CharacterMainStorage& preview)
     if (screen->catalogCanvas) screen->catalogCanvas->skins = skins;
 }
 
-Engine::SceneObject& BuildButtons(Engine::Runtime& runtime, Main::View::MasterCanvas& screen) {
+Engine::SceneObject& BuildButtons(Engine::Runtime& runtime, Main::View::MasterCanvas& screen,
+                                  Main::View::CircleButton** paintButton) {
     UiKit ui(runtime);
     Engine::SceneObject& layer = runtime.CreateObject("previewButtons", &screen.transform());
     layer.AddComponent<Engine::RectTransform>().FillParent();
@@ -129,8 +130,10 @@ Engine::SceneObject& BuildButtons(Engine::Runtime& runtime, Main::View::MasterCa
         {"buttonResetPreview", 0xF05B, -376.0f, "PreviewStage.ResetView", "Face the preview (Home resets the view)"},
     };
     for (const Row& row : rows) {
-        Engine::SceneObject& button =
-            ui.RoundButton(layer.transform(), row.name, row.glyph, kBottomRight, {row.x, kRowY}, row.operation);
+        Main::View::CircleButton* circle = nullptr;
+        Engine::SceneObject& button = ui.RoundButton(layer.transform(), row.name, row.glyph, kBottomRight,
+                                                     {row.x, kRowY}, row.operation, {}, &circle);
+        if (row.x == rows[0].x) *paintButton = circle;
         button.AddComponent<Engine::Tooltip>(row.tooltip);
     }
     layer.SetActive(false);
@@ -235,7 +238,7 @@ void BuildPreview(Engine::Runtime& runtime, EditorParts& parts, const EditorOpti
     auto& stage = holder.AddComponent<PreviewStage>();
     stage.preview = &character;
     stage.character = parts.character;
-    stage.buttons = &BuildButtons(runtime, *parts.masterCanvas);
+    stage.buttons = &BuildButtons(runtime, *parts.masterCanvas, &stage.paintButton);
     stage.capeModel = parts.masterCanvas->mainCap;
     Engine::WeakRef<Main::View::MasterCanvas> master(parts.masterCanvas);
     stage.editorShowing = [master] { return !master || master->isEditorShowing; };

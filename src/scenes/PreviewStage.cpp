@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "scenes/PreviewClips.h"
+#include "screens/CircleButton.h"
 
 namespace Scenes {
 
@@ -29,6 +30,7 @@ void PreviewStage::OnEnable() {
     if (preview) SetShown(&preview->gameObject(), true);
     if (character) SetShown(&character->gameObject(), false);
     SetShown(buttons, true);
+    MarkPaintButton();
 }
 
 void PreviewStage::OnDisable() {
@@ -37,6 +39,12 @@ void PreviewStage::OnDisable() {
     paintingSkin = false;
     if (character) SetShown(&character->gameObject(), true);
     SetShown(buttons, false);
+}
+
+void PreviewStage::MarkPaintButton() {
+    if (!paintButton) return;
+    if (paintingSkin) paintButton->MarkSelected();
+    else paintButton->MarkDeselected();
 }
 
 void PreviewStage::LateUpdate() {
@@ -63,6 +71,7 @@ void PreviewStage::ShowPainting(bool paint) {
         if (character) SetShown(&character->gameObject(), false);
         if (preview) SetShown(&preview->gameObject(), true);
     }
+    MarkPaintButton();
 }
 
 void PreviewStage::TakePreviewSkin() {

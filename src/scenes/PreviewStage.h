@@ -19,6 +19,7 @@ class SceneObject;
 }
 
 namespace Main::View {
+class CircleButton;
 class Character;
 class CharacterMain;
 }  // namespace Main::View
@@ -31,6 +32,7 @@ public:
     Main::View::CharacterMain* preview = nullptr;
     Main::View::Character* character = nullptr;
     Engine::SceneObject* buttons = nullptr;  // the body-mode buttons of the main screen
+    Main::View::CircleButton* paintButton = nullptr;  // ringed while the skin is painted
     Engine::SceneObject* capeModel = nullptr;  // the editor's cape, hidden in body mode
     // Whether the editor (not the collection view) is showing; always when unset.
     std::function<bool()> editorShowing;
@@ -59,6 +61,7 @@ protected:
 
 private:
     void TakePreviewSkin();
+    void MarkPaintButton();
     void ShowPaintedSkin();
     int seenSkinVersion = -1;
     bool copying = false;
