@@ -135,7 +135,7 @@ void BuildWear(Engine::Runtime& runtime, Transform& rig, PreviewRig& parts, Engi
         SceneObject& joint =
             Child(runtime, left ? "elytraLeft" : "elytraRight", elytraHolder.transform(), Px(left ? 5 : -5, 12, left ? kBackZ : kBackZ + 0.08f));
         joint.transform().SetLocalRotation(glm::angleAxis(glm::radians(left ? 15.0f : -15.0f), glm::vec3(0, 0, 1)) *
-                                           glm::angleAxis(glm::radians(-8.0f), glm::vec3(1, 0, 0)));
+                                           glm::angleAxis(glm::radians(-12.0f), glm::vec3(1, 0, 0)));
         TexturedBox wing = Box({10, 20, 2}, {22, 0}, 32, {-10, -20, 0}, 0.0f, !left);
         elytra.elytra.push_back(&WearPiece(runtime, joint.transform(), left ? "wingLeft" : "wingRight", wing));
     }
