@@ -73,6 +73,22 @@ public:
     }
 };
 
+// A picture file named by a script, read with the limits for outside input; null when it is none.
+std::shared_ptr<Engine::Texture> ReadPictureFile(const std::string& path) {
+    const Engine::DecodeLimits limits = Main::View::CharacterStorage::SkinDecodeLimits();
+    auto bytes = Engine::ReadFile(path, limits.maxBytes);
+    auto picture = std::make_shared<Engine::Texture>();
+    if (!bytes) {
+        Engine::Log::Error("cannot read {}: {}", path, bytes.error().message);
+        return nullptr;
+    }
+    if (auto decoded = picture->LoadImage(*bytes, limits); !decoded) {
+        Engine::Log::Error("{} is not a picture: {}", path, decoded.error().message);
+        return nullptr;
+    }
+    return picture;
+}
+
 void ShowNotice(const ViewRef& view, SkinNotice notice) {
     if (!view) return;
     switch (notice) {
@@ -162,13 +178,7 @@ void RegisterPreviewOperations(Engine::Runtime& runtime, const EditorParts& part
                                           c.LoadRandomSkinOnine();
                                       })));
     CheckRegistered(registry.Register("CharacterMain.LoadSkinDirect", c, Text([&c](const std::string& path) {
-                                          auto bytes = Engine::ReadFile(path, Main::View::CharacterStorage::SkinDecodeLimits().maxBytes);
-                                          auto picture = std::make_shared<Engine::Texture>();
-                                          if (!bytes || !picture->LoadImage(*bytes, Main::View::CharacterStorage::SkinDecodeLimits())) {
-                                              Engine::Log::Error("cannot read a picture from {}", path);
-                                              return;
-                                          }
-                                          c.LoadSkinDirect(picture);
+                                          if (auto picture = ReadPictureFile(path)) c.LoadSkinDirect(picture);
                                       })));
     CheckRegistered(registry.Register("CharacterMain.SaveGallery", c, &CharacterMainStorage::SaveGallery));
     CheckRegistered(

@@ -20,7 +20,7 @@ CapeResolution PreviewWear::CurrentResolution() const {
 }
 
 bool PreviewWear::piecesShown() const {
-    auto& pieces = const_cast<PreviewWear*>(this)->Pieces();
+    const auto& pieces = Pieces();
     return !pieces.empty() && pieces.front() && pieces.front()->activeSelf();
 }
 

@@ -43,7 +43,7 @@ public:
 protected:
     void OnEnable() override;
 
-    virtual std::vector<Engine::SceneObject*>& Pieces() = 0;
+    virtual const std::vector<Engine::SceneObject*>& Pieces() const = 0;
     virtual std::shared_ptr<Engine::Texture>& BuiltTexture() = 0;
     virtual bool Serves(CapeResolution resolution) const = 0;
     virtual glm::vec2 Corner() const = 0;
@@ -62,7 +62,7 @@ public:
     std::vector<Engine::SceneObject*> cape;
 
 protected:
-    std::vector<Engine::SceneObject*>& Pieces() override { return cape; }
+    const std::vector<Engine::SceneObject*>& Pieces() const override { return cape; }
     std::shared_ptr<Engine::Texture>& BuiltTexture() override { return capetexture; }
     bool Serves(CapeResolution r) const override { return r == CapeResolution::C2217 || r == CapeResolution::C6432; }
     glm::vec2 Corner() const override { return {0.0f, 15.0f}; }
@@ -75,7 +75,7 @@ public:
     std::vector<Engine::SceneObject*> elytra;
 
 protected:
-    std::vector<Engine::SceneObject*>& Pieces() override { return elytra; }
+    const std::vector<Engine::SceneObject*>& Pieces() const override { return elytra; }
     std::shared_ptr<Engine::Texture>& BuiltTexture() override { return elytratexture; }
     bool Serves(CapeResolution r) const override { return r == CapeResolution::Elytra6432; }
     glm::vec2 Corner() const override { return {22.0f, 10.0f}; }
