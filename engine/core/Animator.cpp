@@ -12,8 +12,10 @@ namespace Engine {
 
 void Animator::AddClip(AnimationClip clip) {
     auto same = [&](const AnimationClip& c) { return c.name == clip.name; };
-    if (auto it = std::find_if(clips.begin(), clips.end(), same); it != clips.end()) *it = std::move(clip);
-    else clips.push_back(std::move(clip));
+    if (auto it = std::find_if(clips.begin(), clips.end(), same); it != clips.end())
+        *it = std::move(clip);
+    else
+        clips.push_back(std::move(clip));
     bound = false;
 }
 

@@ -68,8 +68,10 @@ void AddTexturedBox(Mesh& mesh, const TexturedBox& box) {
             colors.push_back(shade);
         }
         // Seen from outside the corners run clockwise; a mirror image turns them round.
-        if (box.mirrorX) triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-        else triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        if (box.mirrorX)
+            triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        else
+            triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     (void)mesh.SetTriangles({});
     (void)mesh.SetVertices(std::move(vertices));

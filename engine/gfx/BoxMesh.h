@@ -20,11 +20,11 @@ namespace Engine {
 class Mesh;
 
 struct TexturedBox {
-    glm::ivec3 size{1};         // w, h, d in pixels
-    glm::ivec2 net{0};          // (u, v), image terms
+    glm::ivec3 size{1};          // w, h, d in pixels
+    glm::ivec2 net{0};           // (u, v), image terms
     glm::ivec2 textureSize{64};  // of the picture the uvs point into
-    glm::vec3 minCorner{0.0f};  // in pixels, in the mesh's frame
-    float pixel = 1.0f;         // mesh units per pixel
+    glm::vec3 minCorner{0.0f};   // in pixels, in the mesh's frame
+    float pixel = 1.0f;          // mesh units per pixel
     // Pixels added on every side (the outer layer of a skin sits just outside the inner one);
     // the net still covers the whole blown-up face.
     float inflate = 0.0f;

@@ -39,9 +39,12 @@ void CharacterMain::Start() {
 
 void CharacterMain::OnEnable() {
     if (!mainAnimator) return;
-    if (player64x32 && player64x32->activeSelf()) SetAnimationClip("Anim1");
-    else if (playerSlim && playerSlim->activeSelf()) SetAnimationClip("Anim2");
-    else if (player64x64 && player64x64->activeSelf()) SetAnimationClip("Anim3");
+    if (player64x32 && player64x32->activeSelf())
+        SetAnimationClip("Anim1");
+    else if (playerSlim && playerSlim->activeSelf())
+        SetAnimationClip("Anim2");
+    else if (player64x64 && player64x64->activeSelf())
+        SetAnimationClip("Anim3");
 }
 
 void CharacterMain::SetSkinOnclick() { IELoadSkinResourceNew(std::to_string(dummySkinIndex)); }

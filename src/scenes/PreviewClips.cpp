@@ -34,7 +34,8 @@ AnimationTrack Turn(const char* target, float length, std::initializer_list<glm:
 AnimationClip Walk(float pixel) {
     const float L = 1.0f;
     const float bob = 0.45f * pixel;
-    return {"walk", L,
+    return {"walk",
+            L,
             {
                 Turn("rightArm", L, {{0, 0, 0}, {-32, 0, 0}, {0, 0, 0}, {32, 0, 0}}),
                 Turn("leftArm", L, {{0, 0, 0}, {32, 0, 0}, {0, 0, 0}, {-32, 0, 0}}),
@@ -51,7 +52,8 @@ AnimationClip Walk(float pixel) {
 AnimationClip Idle(float pixel) {
     const float L = 4.0f;
     const float breath = 0.25f * pixel;
-    return {"idle", L,
+    return {"idle",
+            L,
             {
                 Turn("rightArm", L, {{2, 0, -2}, {0, 0, -4}, {-2, 0, -2}, {0, 0, -4}}),
                 Turn("leftArm", L, {{-2, 0, 2}, {0, 0, 4}, {2, 0, 2}, {0, 0, 4}}),
@@ -66,7 +68,8 @@ AnimationClip Idle(float pixel) {
 AnimationClip Fly(float pixel) {
     const float L = 1.6f;
     const float lift = 0.6f * pixel;
-    return {"fly", L,
+    return {"fly",
+            L,
             {
                 // The whole body leans forwards from the hips; the head looks ahead.
                 Turn("rig", L, {{-48, 0, 0}, {-52, 0, 2}, {-48, 0, 0}, {-52, 0, -2}}),

@@ -122,8 +122,8 @@ void BuildWear(Engine::Runtime& runtime, Transform& rig, PreviewRig& parts, Engi
     SceneObject& capeJoint = Child(runtime, "cape", capeHolder.transform(), Px(0, 12, kBackZ));
     SceneObject& capeTurn = Child(runtime, "capeTurn", capeJoint.transform());
     capeTurn.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
-    cape.cape.push_back(&WearPiece(runtime, capeTurn.transform(), "capePiece",
-                                   Box({10, 16, 1}, {0, 0}, 32, {-5, -16, -1})));
+    cape.cape.push_back(
+        &WearPiece(runtime, capeTurn.transform(), "capePiece", Box({10, 16, 1}, {0, 0}, 32, {-5, -16, -1})));
     parts.cape = &cape;
 
     SceneObject& elytraHolder = Child(runtime, "elytraMain", rig);
@@ -132,8 +132,8 @@ void BuildWear(Engine::Runtime& runtime, Transform& rig, PreviewRig& parts, Engi
     // Each wing hangs from the spine's top, folded along the back in a narrow V; the net's back is
     // the outer face. The right wing is the mirror image of the left one.
     for (bool left : {true, false}) {
-        SceneObject& joint =
-            Child(runtime, left ? "elytraLeft" : "elytraRight", elytraHolder.transform(), Px(left ? 5 : -5, 12, left ? kBackZ : kBackZ + 0.08f));
+        SceneObject& joint = Child(runtime, left ? "elytraLeft" : "elytraRight", elytraHolder.transform(),
+                                   Px(left ? 5 : -5, 12, left ? kBackZ : kBackZ + 0.08f));
         joint.transform().SetLocalRotation(glm::angleAxis(glm::radians(left ? 15.0f : -15.0f), glm::vec3(0, 0, 1)) *
                                            glm::angleAxis(glm::radians(-12.0f), glm::vec3(1, 0, 0)));
         TexturedBox wing = Box({10, 20, 2}, {22, 0}, 32, {-10, -20, 0}, 0.0f, !left);

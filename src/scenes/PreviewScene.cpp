@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CameraController.h"
 #include "core/CapeController.h"
 #include "core/Character.h"
-#include "core/CameraController.h"
 #include "core/MouseCameraController.h"
 #include "core/RootController.h"
 #include "core/RootView.h"
@@ -92,15 +92,16 @@ std::shared_ptr<Engine::Texture> ReadPictureFile(const std::string& path) {
 void ShowNotice(const ViewRef& view, SkinNotice notice) {
     if (!view) return;
     switch (notice) {
-    case SkinNotice::NameDownloadFailed:
-    case SkinNotice::RandomDownloadFailed:
-        if (view->errorCanvas) view->errorCanvas->ShowLoadingSkinOnlineError(notice == SkinNotice::RandomDownloadFailed);
-        break;
-    case SkinNotice::DownloadEnded:
-        if (view->waitingCanvas) view->waitingCanvas->Hide();
-        break;
-    default:
-        break;
+        case SkinNotice::NameDownloadFailed:
+        case SkinNotice::RandomDownloadFailed:
+            if (view->errorCanvas)
+                view->errorCanvas->ShowLoadingSkinOnlineError(notice == SkinNotice::RandomDownloadFailed);
+            break;
+        case SkinNotice::DownloadEnded:
+            if (view->waitingCanvas) view->waitingCanvas->Hide();
+            break;
+        default:
+            break;
     }
 }
 
@@ -141,7 +142,8 @@ Engine::SceneObject& BuildButtons(Engine::Runtime& runtime, Main::View::MasterCa
         const char* tooltip;
     };
     const Row rows[] = {
-        {"buttonPaintSkin", 0xF1FC, -536.0f, "PreviewStage.TogglePaintSkin", "Paint the skin / back to the preview (S)"},
+        {"buttonPaintSkin", 0xF1FC, -536.0f, "PreviewStage.TogglePaintSkin",
+         "Paint the skin / back to the preview (S)"},
         {"buttonNextAnimation", 0xF04B, -456.0f, "PreviewStage.NextAnimation", "Next animation: walk, idle, fly (V)"},
         {"buttonResetPreview", 0xF05B, -376.0f, "PreviewStage.ResetView", "Face the preview (Home resets the view)"},
     };
@@ -170,26 +172,29 @@ void RegisterPreviewOperations(Engine::Runtime& runtime, const EditorParts& part
                                       Text([&c](const std::string& name) { c.IELoadSkinResourceNew(name); })));
     CheckRegistered(registry.Register("CharacterMain.LoadSkinGallery", c, &CharacterMainStorage::LoadSkinGallery));
     CheckRegistered(registry.Register("CharacterMain.LoadSkinOnine", c, Text([view, &c](const std::string& name) {
-                                          if (view && view->waitingCanvas) view->waitingCanvas->ShowLoadingSkinOnlineWaiting();
+                                          if (view && view->waitingCanvas)
+                                              view->waitingCanvas->ShowLoadingSkinOnlineWaiting();
                                           c.LoadSkinOnine(name);
                                       })));
     CheckRegistered(registry.Register("CharacterMain.LoadRandomSkinOnine", c, std::function<void()>([view, &c] {
-                                          if (view && view->waitingCanvas) view->waitingCanvas->ShowLoadingSkinOnlineWaiting();
+                                          if (view && view->waitingCanvas)
+                                              view->waitingCanvas->ShowLoadingSkinOnlineWaiting();
                                           c.LoadRandomSkinOnine();
                                       })));
     CheckRegistered(registry.Register("CharacterMain.LoadSkinDirect", c, Text([&c](const std::string& path) {
                                           if (auto picture = ReadPictureFile(path)) c.LoadSkinDirect(picture);
                                       })));
     CheckRegistered(registry.Register("CharacterMain.SaveGallery", c, &CharacterMainStorage::SaveGallery));
-    CheckRegistered(
-        registry.Register("CharacterMain.ResetDefaultRotation", c,
-                                          std::function<void()>([&c] { c.ResetDefaultRotation(); })));
-    for (Main::View::PreviewWear* wear : {static_cast<Main::View::PreviewWear*>(rig.cape),
-                                          static_cast<Main::View::PreviewWear*>(rig.elytra)}) {
+    CheckRegistered(registry.Register("CharacterMain.ResetDefaultRotation", c,
+                                      std::function<void()>([&c] { c.ResetDefaultRotation(); })));
+    for (Main::View::PreviewWear* wear :
+         {static_cast<Main::View::PreviewWear*>(rig.cape), static_cast<Main::View::PreviewWear*>(rig.elytra)}) {
         const char* name = wear == rig.cape ? "CapeMain2217.LoadElytra" : "ElytraMain.LoadElytra";
         CheckRegistered(registry.Register(name, *wear, std::function<void()>([wear] {
-                                              if (wear->gameObject().ActiveInHierarchy()) wear->StartTask(wear->LoadElytra());
-                                              else Engine::Log::Info("the preview is hidden: nothing to load");
+                                              if (wear->gameObject().ActiveInHierarchy())
+                                                  wear->StartTask(wear->LoadElytra());
+                                              else
+                                                  Engine::Log::Info("the preview is hidden: nothing to load");
                                           })));
     }
     CheckRegistered(registry.Register("PreviewStage.TogglePaintSkin", stage, &PreviewStage::TogglePainting));
@@ -210,7 +215,8 @@ void RegisterPreviewOperations(Engine::Runtime& runtime, const EditorParts& part
 
 const std::vector<OperationInfo>& PreviewOperationList() {
     static const std::vector<OperationInfo> list = {
-        {"CharacterMain.SetAnimationClip", "Anim1|Anim2|Anim3", "set the preview's three rig booleans false, then the one named true"},
+        {"CharacterMain.SetAnimationClip", "Anim1|Anim2|Anim3",
+         "set the preview's three rig booleans false, then the one named true"},
         {"CharacterMain.SetSkinOnclick", "number", "show the built-in skin \"Skins/<number>\" on the preview"},
         {"CharacterMain.IELoadSkinResourceNew", "name", "show the built-in skin \"Skins/<name>\" on the preview"},
         {"CharacterMain.LoadSkinGallery", "", "show a picture from the gallery picker on the preview"},

@@ -43,8 +43,10 @@ void PreviewStage::OnDisable() {
 
 void PreviewStage::MarkPaintButton() {
     if (!paintButton) return;
-    if (paintingSkin) paintButton->MarkSelected();
-    else paintButton->MarkDeselected();
+    if (paintingSkin)
+        paintButton->MarkSelected();
+    else
+        paintButton->MarkDeselected();
 }
 
 void PreviewStage::LateUpdate() {
@@ -112,7 +114,8 @@ void PreviewStage::OnCharacterSkinReloaded() {
 
 void PreviewStage::SetMotion(int value) {
     motion = ((value % int(kPreviewMotions.size())) + int(kPreviewMotions.size())) % int(kPreviewMotions.size());
-    if (preview && preview->mainAnimator) preview->mainAnimator->SetFloat(kMotionParameter, float(motion));
+    if (preview && preview->mainAnimator)
+        preview->mainAnimator->SetFloat(kMotionParameter, float(motion));
     else if (preview) {
         if (auto* animator = preview->gameObject().GetComponent<Engine::Animator>())
             animator->SetFloat(kMotionParameter, float(motion));

@@ -31,9 +31,9 @@ public:
     // Wired by the scene design.
     Main::View::CharacterMain* preview = nullptr;
     Main::View::Character* character = nullptr;
-    Engine::SceneObject* buttons = nullptr;  // the body-mode buttons of the main screen
+    Engine::SceneObject* buttons = nullptr;           // the body-mode buttons of the main screen
     Main::View::CircleButton* paintButton = nullptr;  // ringed while the skin is painted
-    Engine::SceneObject* capeModel = nullptr;  // the editor's cape, hidden in body mode
+    Engine::SceneObject* capeModel = nullptr;         // the editor's cape, hidden in body mode
     // Whether the editor (not the collection view) is showing; always when unset.
     std::function<bool()> editorShowing;
 

@@ -54,8 +54,10 @@ Engine::Task<> PreviewWear::LoadElytra() {
     if (!folder.empty() && std::filesystem::is_regular_file(path, error)) {
         Engine::Log::Info("File gload  Exist");
         Engine::TextureResult result = co_await Engine::TextureRequest::Get(runtime(), "file://" + path.string());
-        if (result) skin = *result;
-        else Engine::Log::Error("Failed to load texture: {}", result.error().message);
+        if (result)
+            skin = *result;
+        else
+            Engine::Log::Error("Failed to load texture: {}", result.error().message);
     } else {
         Engine::Log::Error("File Not Exist");
     }

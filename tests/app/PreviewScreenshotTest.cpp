@@ -57,8 +57,9 @@ TEST_F(PreviewScreenshot, EachModelWearsThePaintedCapeOnItsBack) {
         EXPECT_GT(CountColor(marker), 120 * 120);
         EXPECT_LE(Distance(At(ScreenOf(*cape.cape.front())), ToRgb(marker)), 6) << "the cape's middle";
         // The head shows above it in the skin's hair, in its place.
-        Engine::SceneObject* shown = index == 0 ? preview().player64x64 : index == 1 ? preview().playerSlim
-                                                                                     : preview().player64x32;
+        Engine::SceneObject* shown = index == 0   ? preview().player64x64
+                                     : index == 1 ? preview().playerSlim
+                                                  : preview().player64x32;
         Engine::SceneObject& head = shown->transform().GetChild(0)->gameObject();
         Rgb seen = At(ScreenOf(head) + glm::vec2(0.0f, 20.0f));
         EXPECT_LE(Distance(seen, hair), 40) << seen.r << "," << seen.g << "," << seen.b;

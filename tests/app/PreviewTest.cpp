@@ -65,10 +65,8 @@ TEST(Preview, EachSkinPicksItsVariantAndRig) {
         const char* variant;
         const char* rig;
     } cases[] = {
-        {64, 32, 255, "player64x32", "Anim1"},
-        {64, 64, 255, "player64x64", "Anim3"},
-        {64, 64, 0, "playerSlim", "Anim2"},
-        {22, 17, 255, "player64x32", "Anim1"},  // any height but 64
+        {64, 32, 255, "player64x32", "Anim1"}, {64, 64, 255, "player64x64", "Anim3"},
+        {64, 64, 0, "playerSlim", "Anim2"},    {22, 17, 255, "player64x32", "Anim1"},  // any height but 64
         {64, 64, 1, "player64x64", "Anim3"},
     };
     PreviewEditor editor;
@@ -76,7 +74,8 @@ TEST(Preview, EachSkinPicksItsVariantAndRig) {
     editor.EnterBodyMode();
     EXPECT_EQ(editor.CheckOneOfEach(), "player64x64") << "the built-in skin 0 has wide arms";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " alpha " + std::to_string(c.alphaAt50x44));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " alpha " +
+                     std::to_string(c.alphaAt50x44));
         auto picture = Picture(c.width, c.height, Unique);
         if (c.height == 64) picture->SetPixel32(50, 44, Color32(10, 20, 30, c.alphaAt50x44));
         editor.preview().LoadSkinDirect(picture);

@@ -15,15 +15,20 @@ namespace {
 struct Rig {
     Runtime runtime;
     SceneObject& root = runtime.CreateObject("root");
-    Transform& armA = runtime.CreateObject("arm", &runtime.CreateObject("body", &root.transform()).transform()).transform();
+    Transform& armA =
+        runtime.CreateObject("arm", &runtime.CreateObject("body", &root.transform()).transform()).transform();
     Transform& armB = runtime.CreateObject("arm", &root.transform()).transform();
     Animator& animator = root.AddComponent<Animator>();
 
     Rig() {
         armA.SetLocalPosition({1, 2, 3});
-        AnimationClip swing{"swing", 1.0f, {{"arm", AnimationTrack::Property::Rotation,
-                                               {{0.0f, {0, 0, 0}}, {0.25f, {40, 0, 0}}, {0.5f, {0, 0, 0}}, {0.75f, {-40, 0, 0}}}}}};
-        AnimationClip lift{"lift", 2.0f, {{"arm", AnimationTrack::Property::Position, {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}}}}};
+        AnimationClip swing{"swing",
+                            1.0f,
+                            {{"arm",
+                              AnimationTrack::Property::Rotation,
+                              {{0.0f, {0, 0, 0}}, {0.25f, {40, 0, 0}}, {0.5f, {0, 0, 0}}, {0.75f, {-40, 0, 0}}}}}};
+        AnimationClip lift{
+            "lift", 2.0f, {{"arm", AnimationTrack::Property::Position, {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}}}}};
         animator.AddClip(swing);
         animator.AddClip(lift);
         animator.AddRule({{{"lifting", false, true}}, "lift"});
