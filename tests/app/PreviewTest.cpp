@@ -331,4 +331,19 @@ TEST(Preview, TheCollectionViewHidesItAndComingBackShowsItAlone) {
     EXPECT_FALSE(editor.cape().gameObject().activeSelf()) << "body mode shows no editable cape";
 }
 
+TEST(Preview, TheElytraHidesWhenTheLayoutChangedWhileItLoaded) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.Call("Cape.NewSetup", 3);
+    editor.Step(2);
+    editor.Call("MasterCanvas.ClickButtonBody");  // the load completes in a later frame
+    EXPECT_TRUE(editor.elytra().piecesShown());
+    editor.Call("Cape.NewSetup", 0);
+    editor.Step(3);
+    EXPECT_FALSE(editor.elytra().piecesShown());
+    EXPECT_FALSE(editor.capeWear().piecesShown()) << "the cape is shown only when the preview is shown again";
+    ASSERT_TRUE(editor.elytra().elytratexture) << "the picture was built all the same";
+    EXPECT_EQ(editor.elytra().elytratexture->width(), 64);
+}
+
 }  // namespace
