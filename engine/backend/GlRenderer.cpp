@@ -51,7 +51,7 @@ void main() {
     if (uShading == 0) {
         color = vColor * uColor;
     } else if (uShading == 1) {
-        color = texture(uTexture, vUv) * uColor;
+        color = texture(uTexture, vUv) * vColor * uColor;
     } else if (uShading == 3) {
         vec2 perPixel = max(fwidth(vUv), vec2(1e-6));
         vec2 away = abs(fract(vUv + 0.5) - 0.5) / perPixel;

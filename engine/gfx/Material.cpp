@@ -13,7 +13,7 @@ Color Material::Shade(Color vertexColor, Color texel) const {
         case Shading::VertexColor:
             return Multiply(vertexColor, color);
         case Shading::Textured:
-            return mainTexture ? Multiply(texel, color) : color;
+            return mainTexture ? Multiply(Multiply(texel, vertexColor), color) : Multiply(vertexColor, color);
         case Shading::Color:
         case Shading::GridLines:
             return color;

@@ -15,7 +15,7 @@ class Material {
 public:
     enum class Shading {
         VertexColor,  // vertex colour x colour
-        Textured,     // texel at the vertex uv x colour
+        Textured,     // texel at the vertex uv x vertex colour x colour
         Color,        // colour alone
         // Lines in the colour along the whole numbers of the uv (one cell per uv unit), a constant
         // width on screen, drawn after everything else and in front of the surface they lie on;

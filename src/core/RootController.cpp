@@ -31,6 +31,7 @@ bool RootController::AllowAction() const {
     if (camera && camera->isAbleToRotate) return false;
     if (IsOpen(colorPickerObject)) return false;
     if (IsOpen(bodyPartsViewerObject)) return false;
+    if (previewObject && previewObject->ActiveInHierarchy()) return false;
     return !IsOpen(newCharacterObject);
 }
 

@@ -41,11 +41,14 @@ public:
     // Wired by the scene design: the screens that cover the model.
     Engine::SceneObject* colorPickerObject = nullptr;
     Engine::SceneObject* newCharacterObject = nullptr;
+    // Wired by the scene design: the animated preview, which shows the skin but is not painted.
+    Engine::SceneObject* previewObject = nullptr;
     // Filled from the view registry when the registry wakes.
     Engine::SceneObject* bodyPartsViewerObject = nullptr;
 
     // Whether a painting tool may act on the model this frame: not while the camera is turning,
-    // nor while the colour picker, the body-parts panel or the new-skin screen is open.
+    // nor while the colour picker, the body-parts panel or the new-skin screen is open, nor while
+    // the animated preview shows.
     bool AllowAction() const;
 
 protected:

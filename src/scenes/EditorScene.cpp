@@ -42,6 +42,7 @@
 #include "storage/CapeStorage.h"
 #include "storage/CharacterStorage.h"
 #include "scenes/SkinScene.h"
+#include "scenes/PreviewScene.h"
 
 namespace Scenes {
 
@@ -336,6 +337,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     RegisterThemeOperations(runtime, parts);
     RegisterSkinScreenOperations(runtime, parts);
     SetUpSkinEditing(runtime, parts, options);
+    BuildPreview(runtime, parts, options);
 }
 
 }  // namespace Scenes

@@ -154,7 +154,7 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
                                       "MasterCanvas.ClickButtonTriggeredAd", "Support us: watch an ad");
     Button(ui, root, "buttonMenu", Icon::Menu, kTopRight, {-56.0f, -44.0f}, "MasterCanvas.ClickButtonMenu", "Menu (M)");
     screen.buttonBody = Button(ui, root, "buttonBody", Icon::Character, kTopRight, {-136.0f, -44.0f},
-                               "MasterCanvas.ClickButtonBody", "Switch between the cape and the body");
+                               "MasterCanvas.ClickButtonBody", "Switch between the cape and the body preview (A)");
 
     AddShortcuts(object);
     return screen;
@@ -293,6 +293,10 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         // Flood fill.
         {KeyCode::B, false, Shift::Down, "Fill.ToggleMode", "Shift+B", "fill mode: whole face / flood fill"},
         {KeyCode::B, true, Shift::Down, "Fill.ToggleAcrossFaces", "Ctrl+Shift+B", "flood fill across faces"},
+        // The animated preview.
+        {KeyCode::A, false, Shift::Up, "MasterCanvas.ClickButtonBody", "A", "body (preview) / cape"},
+        {KeyCode::S, false, Shift::Up, "PreviewStage.TogglePaintSkin", "S", "body mode: preview / paint the skin"},
+        {KeyCode::V, false, Shift::Up, "PreviewStage.NextAnimation", "V", "preview: next animation"},
     };
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Cape.h"
 #include "core/CapeController.h"
+#include "core/CharacterMain.h"
 #include "core/RootController.h"
 #include "core/RootView.h"
 #include "core/Scene.h"
@@ -37,8 +38,10 @@ void SaveCharacterCanvas::Start() {
 
 void SaveCharacterCanvas::OnEnable() { SetupPopup(); }
 
+bool SaveCharacterCanvas::PreviewShown() const { return mainAvatarPreviewObj && mainAvatarPreviewObj->ActiveInHierarchy(); }
+
 void SaveCharacterCanvas::SetupPopup() {
-    const bool characterMode = mainAvatarPreviewObj && mainAvatarPreviewObj->activeSelf();
+    const bool characterMode = PreviewShown();
     CapeController* capes = CapeController::Instance(runtime());
     const CapeResolution layout =
         capes && capes->currentcap ? capes->currentcap->CurrentResolution : CapeResolution::C2217;
@@ -72,7 +75,7 @@ void SaveCharacterCanvas::ClickGalleryButton(int index) {
     Hide();
     using Gate = KorvelSdk::KorvelAd::Gate;
     Engine::WeakRef<SaveCharacterCanvas> self(this);
-    if (mainAvatarPreviewObj && mainAvatarPreviewObj->activeSelf()) {
+    if (PreviewShown()) {
         KorvelSdk::KorvelAd::Pass(runtime(), Gate::Timer, [self](bool) {
             if (self) self->MainCharacterSaveGallery();
         });
@@ -138,7 +141,12 @@ void SaveCharacterCanvas::CharacterSaveGallery(int index) {
 }
 
 void SaveCharacterCanvas::MainCharacterSaveGallery() {
-    Engine::Log::Info("there is no character preview to save in this scene");
+    auto* preview = mainAvatarPreviewObj ? mainAvatarPreviewObj->GetComponent<CharacterMain>() : nullptr;
+    if (!preview) {
+        Engine::Log::Error("there is no character preview to save in this scene");
+        return;
+    }
+    preview->SaveGallery();
 }
 
 }  // namespace Main::View

@@ -27,8 +27,8 @@ public:
     Controller::RootController* ctrl = nullptr;  // taken when the dialog is created
     InfoCanvas* infoCanvas = nullptr;            // authored; held for the design
     Engine::Text* tileText = nullptr;            // authored: the title
-    // Authored. While it is active the dialog exports the character; nothing in this scene carries
-    // the animated preview yet.
+    // Authored: the object carrying the animated preview (CharacterMain). While it is active in the
+    // hierarchy the dialog exports the preview's skin.
     Engine::SceneObject* mainAvatarPreviewObj = nullptr;
     Engine::SceneObject* Cape2217 = nullptr;  // authored: the controls of each form
     Engine::SceneObject* Cape6432 = nullptr;
@@ -62,6 +62,7 @@ private:
     void Click();
     void ShowAdNotLoaded();
     bool SkinMode() const { return skinEditing && skinEditing(); }
+    bool PreviewShown() const;
     // Closes the dialog and runs `save` once the forced gate has shown an ad.
     void SaveSkinBehindAd(const std::function<void()>& save);
 };

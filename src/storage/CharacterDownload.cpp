@@ -12,20 +12,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/HttpClient.h"
 #include "storage/CharacterStorage.h"
+#include "storage/SkinDownload.h"
 
 namespace Main::View {
 
-namespace {
-
-Engine::HttpRequestOptions SkinRequest() {
+Engine::HttpRequestOptions SkinRequestOptions() {
     Engine::HttpRequestOptions options;
     options.connectTimeoutSeconds = 10.0;
     options.timeoutSeconds = 20.0;
     options.maxBytes = 1u << 20;  // a skin is a few kilobytes
     return options;
 }
-
-}  // namespace
 
 void CharacterStorage::LoadSkinOnine(const std::string& name) { StartTask(Load(SkinAddress(skinServiceUrl, name), false)); }
 
@@ -51,7 +48,7 @@ Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
     Engine::Log::Info("downloading {}", url);
     auto scratch = TextureUtility::LoadBuiltIn(runtime(), "Skins/internet_tmp");
     if (!scratch) scratch = std::make_shared<Engine::Texture>();
-    Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(url, SkinRequest());
+    Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
     --downloadsInFlight;
     if (generation != downloadGeneration) {
         Engine::Log::Info("cancelled download of {} ended", url);

@@ -22,6 +22,7 @@
 #include "scenes/RecentDesignsScene.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/SkinScene.h"
+#include "scenes/PreviewScene.h"
 #include "scenes/ThemeScreens.h"
 #include "core/Character.h"
 #include "support/LoopbackHttpServer.h"
@@ -122,7 +123,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList(),
           &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList(),
           &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList(),
-          &Scenes::FillOperationList()}) {
+          &Scenes::FillOperationList(),
+          &Scenes::PreviewOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

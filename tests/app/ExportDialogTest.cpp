@@ -152,6 +152,7 @@ TEST_F(ExportDialogTest, InBodyModeTheSkinIsExported) {
     const fs::path game = editor.external.Path() / "games" / "com.mojang" / "minecraftpe";
     fs::create_directories(game);
     editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Call("PreviewStage.TogglePaintSkin");  // body mode opens on the preview
     editor.Step();
     Open();
     EXPECT_EQ(dialog().tileText->text, "Export Skin");

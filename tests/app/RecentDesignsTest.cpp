@@ -151,6 +151,7 @@ TEST(RecentDesigns, AReplacedSkinIsKeptAndReopensOnTheCharacter) {
     editor.Build();
     editor.Step(2);
     editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Call("PreviewStage.TogglePaintSkin");
     editor.Call("MasterCanvas.ClickButtonPencil");
     editor.Call("ColorController.SetColor", std::string("FF0000"));
     editor.Stroke("body.back", {{1, 2}});

@@ -38,6 +38,7 @@ TEST(SkinEndToEnd, ScriptPaintsTheSkinInBodyModeExportsItAndFindsItAfterARestart
     work.Write("paint.txt",
                "frames 2\n"
                "call MasterCanvas.ClickButtonBody\n"
+               "call PreviewStage.TogglePaintSkin\n"
                "call MasterCanvas.ClickButtonPencil\n"
                "call ColorController.SetColor FF0000\n"
                "point-tile body.back 1 1\n"
@@ -92,7 +93,8 @@ TEST(SkinEndToEnd, ScriptPaintsTheSkinInBodyModeExportsItAndFindsItAfterARestart
 
 TEST(SkinEndToEnd, TheSkinsAutosaveSurvivesAKillAtAnyMoment) {
     // Strokes of changing colours on the skin, with waits so that autosaves keep coming.
-    std::string script = "frames 2\ncall MasterCanvas.ClickButtonBody\ncall MasterCanvas.ClickButtonPencil\n";
+    std::string script = "frames 2\ncall MasterCanvas.ClickButtonBody\ncall PreviewStage.TogglePaintSkin\n"
+                         "call MasterCanvas.ClickButtonPencil\n";
     for (int n = 0; n < 300; ++n) {
         char lines[200];
         std::snprintf(lines, sizeof lines,

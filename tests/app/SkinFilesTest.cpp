@@ -137,6 +137,7 @@ TEST(SkinFiles, AStrokeOnTheSkinIsUndoneAndRedoneInBodyMode) {
     SkinEditor editor;
     editor.Build();
     editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Call("PreviewStage.TogglePaintSkin");
     editor.Call("MasterCanvas.ClickButtonPencil");
     editor.Call("ColorController.SetColor", std::string("FF0000"));
     editor.Step(2);
@@ -161,6 +162,7 @@ TEST(SkinFiles, ThePaintedSkinSurvivesARestart) {
     SkinEditor first;
     first.Build();
     first.Call("MasterCanvas.ClickButtonBody");
+    first.Call("PreviewStage.TogglePaintSkin");
     first.Call("MasterCanvas.ClickButtonPencil");
     first.Call("ColorController.SetColor", std::string("00FF00"));
     first.Step(2);

@@ -202,8 +202,8 @@ TEST(Material, ShadeCombinesByShading) {
         Color expected;
     } cases[] = {
         {Material::Shading::VertexColor, false, {0.25f, 0.5f, 0.25f, 1.0f}},
-        {Material::Shading::Textured, true, {0.5f, 0.0f, 0.125f, 0.5f}},
-        {Material::Shading::Textured, false, tint},
+        {Material::Shading::Textured, true, {0.25f, 0.0f, 0.125f, 0.5f}},
+        {Material::Shading::Textured, false, {0.25f, 0.5f, 0.25f, 1.0f}},
         {Material::Shading::Color, true, tint},
     };
     for (const Case& c : cases) {
