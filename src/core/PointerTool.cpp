@@ -4,6 +4,7 @@
 #include "core/PointerOverUi.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
+#include "core/TileAlias.h"
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/Input.h"
@@ -26,7 +27,10 @@ std::optional<Engine::Ray> PointerTool::PointerRay() const {
 View::Pixel* PointerTool::HitTile(const Engine::Ray& ray) const {
     auto hit = Engine::Physics::Raycast(runtime(), ray);
     if (!hit || hit->tag() != "Pixel") return nullptr;
-    return hit->gameObject->GetComponent<View::Pixel>();
+    if (auto* tile = hit->gameObject->GetComponent<View::Pixel>()) return tile;
+    // A tile drawn a second time (the elytra's mirrored wing) paints the tile it shows.
+    auto* alias = hit->gameObject->GetComponent<View::TileAlias>();
+    return alias ? alias->original : nullptr;
 }
 
 View::Pixel* PointerTool::TileUnderPointer() const {

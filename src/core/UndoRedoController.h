@@ -42,6 +42,8 @@ public:
     std::function<bool()> editingSkin;
     std::vector<Snapshot> leftStack;               // undo; the last entry is what the tiles show now
     std::vector<Snapshot> rightStack;              // redo; the last entry is what a redo restores
+    // The brush tools, which record like the three above; taken from the registry at start.
+    std::vector<const Engine::Component*> brushTools;
 
     void InitStacks();
     // Whether an undo, resp. a redo, would change the tiles now (what the buttons show).

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tooltip.h"
+#include "scenes/BrushTools.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/EditorParts.h"
@@ -290,6 +291,17 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
         {KeyCode::D, false, Shift::Up, "MasterCanvas.OnClickCollectionView", "D", "ready-made designs"},
         {KeyCode::K, false, Shift::Up, "MasterCanvas.OnClickCapSelectionButton", "K", "cape catalogue"},
+        // Brush tools.
+        {KeyCode::LeftBracket, false, Shift::Either, "Brush.SmallerSize", "[", "smaller brush"},
+        {KeyCode::RightBracket, false, Shift::Either, "Brush.BiggerSize", "]", "bigger brush"},
+        {KeyCode::X, false, Shift::Up, "Brush.ToggleMirror", "X", "mirror painting"},
+        {KeyCode::W, false, Shift::Up, "Brush.ToggleCrossEdges", "W", "strokes cross edges"},
+        {KeyCode::U, false, Shift::Up, "MasterCanvas.ClickButtonRectangle", "U", "rectangle"},
+        {KeyCode::U, false, Shift::Down, "Brush.ToggleRectangleFilled", "Shift+U", "rectangle outline/filled"},
+        {KeyCode::H, false, Shift::Up, "MasterCanvas.ClickButtonDarken", "H", "darken brush"},
+        {KeyCode::J, false, Shift::Up, "MasterCanvas.ClickButtonLighten", "J", "lighten brush"},
+        {KeyCode::Q, false, Shift::Up, "MasterCanvas.ClickButtonNoise", "Q", "noise brush"},
+        {KeyCode::None, false, Shift::Down, "", "Shift+click", "line from the last painted tile"},
     };
     return list;
 }
@@ -297,6 +309,7 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
 void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     UiKit ui(runtime);
     parts.masterCanvas = &BuildMainScreen(ui);
+    BuildBrushControls(ui, parts);
     BuildMainScreenPopups(ui, *parts.masterCanvas);
     parts.bodyPartsViewer = &BuildBodyPartsPanel(ui);
     BuildColorScreens(ui, parts);
