@@ -50,6 +50,10 @@ const BodyPart* NeighbourFacing(const BodyPart& part, glm::vec3 direction) {
 
 int Nearest(float value) { return int(std::lround(value)); }
 
+// Mirror images face exactly the reflected way; a face turned a few degrees from it (the elytra's
+// wing is tilted on two axes) is another face.
+constexpr float kSameFacing = 0.999f;
+
 }  // namespace
 
 Pixel* TileAcrossEdges(const BodyPart& start, int i, int j) {
@@ -126,7 +130,7 @@ Pixel* MirrorMap::Mirror(const Pixel& tile) const {
     float best = 1.5f * BodyPart::kTileStep;
     Pixel* found = nullptr;
     for (const Face& face : faces) {
-        if (face.part->isClothing != tile.parent->isClothing || glm::dot(face.normal, facing) < 0.9f) continue;
+        if (face.part->isClothing != tile.parent->isClothing || glm::dot(face.normal, facing) < kSameFacing) continue;
         const glm::vec3 local = glm::vec3(face.worldToFace * glm::vec4(target, 1.0f));
         const int i = Nearest(local.x / BodyPart::kTileStep), j = Nearest(local.y / BodyPart::kTileStep);
         Pixel* candidate = face.part->GetPixel(i, j);
