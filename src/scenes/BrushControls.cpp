@@ -28,6 +28,19 @@ constexpr char32_t kRectangleGlyph = 0xF096, kDarkenGlyph = 0xF186, kLightenGlyp
                    kMirrorGlyph = 0xF0EC, kEdgesGlyph = 0xF1B2, kFilledGlyph = 0xF0C8, kMinusGlyph = 0xF068,
                    kPlusGlyph = 0xF067;
 
+// The strip's buttons are smaller than the columns' so that the strip stays below the model.
+constexpr float kStripButton = 40.0f;
+constexpr float kStepButton = 34.0f;
+
+void Shrink(SceneObject& button, float size) {
+    button.GetComponent<Engine::RectTransform>()->sizeDelta = {size, size};
+    for (Engine::Transform* child : button.transform().children()) {
+        SceneObject& part = child->gameObject();
+        if (part.name == "Ring") part.GetComponent<Engine::RectTransform>()->sizeDelta = glm::vec2(size * 1.2f);
+        if (auto* icon = part.GetComponent<Engine::Text>(); icon && part.name == "Icon") icon->fontSize = int(size * 0.45f);
+    }
+}
+
 Main::View::CircleButton* MarkedButton(const UiKit& ui, Engine::Transform& parent, const char* name, char32_t glyph,
                                        glm::vec2 anchor, glm::vec2 position, const char* operation,
                                        const char* tooltip) {
@@ -41,7 +54,7 @@ Main::View::CircleButton* MarkedButton(const UiKit& ui, Engine::Transform& paren
 void StepButton(const UiKit& ui, Engine::Transform& parent, const char* name, char32_t glyph, glm::vec2 position,
                 const char* operation, const char* tooltip) {
     SceneObject& object = ui.RoundButton(parent, name, glyph, {0.5f, 0.5f}, position, operation);
-    object.GetComponent<Engine::RectTransform>()->sizeDelta = {44.0f, 44.0f};
+    Shrink(object, kStepButton);
     object.AddComponent<Engine::Tooltip>(tooltip);
 }
 
@@ -93,33 +106,38 @@ void BuildBrushControls(const UiKit& ui, EditorParts& parts) {
                                                   tools[n].tooltip);
     }
 
-    // The options strip, centred on x = 520 of the 1280-wide layout, on the bottom row of buttons.
+    // The options strip, centred on x = 520 of the 1280-wide layout, just above the banner.
     SceneObject& stripObject = ui.runtime.CreateObject("toolOptions", &root);
-    ui.Place(stripObject, {0.5f, 0.0f}, {-120.0f, 104.0f}, {360.0f, 72.0f});
+    ui.Place(stripObject, {0.5f, 0.0f}, {-120.0f, 88.0f}, {360.0f, 48.0f});
     auto& strip = stripObject.AddComponent<Main::View::BrushOptionsStrip>();
     strip.brush = parts.controller->brush;
     strip.ctrl = parts.controller;
 
     SceneObject& panel = ui.runtime.CreateObject("toolOptionsPanel", &stripObject.transform());
-    strip.panel = &ui.Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 72.0f});
+    strip.panel = &ui.Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 48.0f});
     auto& background = panel.AddComponent<Engine::Image>();
     background.color = Engine::Color(kPanelColor.r, kPanelColor.g, kPanelColor.b, 0.75f);
 
     SceneObject& size = ui.runtime.CreateObject("brushSize", &stripObject.transform());
-    ui.Place(size, {0.5f, 0.5f}, {0.0f, 0.0f}, {132.0f, 60.0f});
-    StepButton(ui, size.transform(), "buttonSmallerBrush", kMinusGlyph, {-44.0f, 0.0f}, "Brush.SmallerSize",
+    ui.Place(size, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, kStripButton});
+    StepButton(ui, size.transform(), "buttonSmallerBrush", kMinusGlyph, {-37.0f, 0.0f}, "Brush.SmallerSize",
                "Smaller brush ([)");
-    strip.sizeText = &ui.Caption(size.transform(), "brushSizeNumber", "1", {0.0f, 0.0f}, {40.0f, 40.0f}, 24);
-    StepButton(ui, size.transform(), "buttonBiggerBrush", kPlusGlyph, {44.0f, 0.0f}, "Brush.BiggerSize",
+    strip.sizeText = &ui.Caption(size.transform(), "brushSizeNumber", "1", {0.0f, 0.0f}, {36.0f, 36.0f}, 22);
+    StepButton(ui, size.transform(), "buttonBiggerBrush", kPlusGlyph, {37.0f, 0.0f}, "Brush.BiggerSize",
                "Bigger brush (])");
     strip.sizeGroup = &size;
 
-    strip.mirror = MarkedButton(ui, stripObject.transform(), "buttonMirror", kMirrorGlyph, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                "Brush.ToggleMirror", "Mirror painting (X)");
-    strip.crossEdges = MarkedButton(ui, stripObject.transform(), "buttonCrossEdges", kEdgesGlyph, {0.5f, 0.5f},
-                                    {0.0f, 0.0f}, "Brush.ToggleCrossEdges", "Strokes cross edges (W)");
-    strip.filled = MarkedButton(ui, stripObject.transform(), "buttonRectangleFilled", kFilledGlyph, {0.5f, 0.5f},
-                                {0.0f, 0.0f}, "Brush.ToggleRectangleFilled", "Filled rectangle (Shift+U)");
+    auto stripButton = [&](const char* name, char32_t glyph, const char* operation, const char* tooltip) {
+        Main::View::CircleButton* button = MarkedButton(ui, stripObject.transform(), name, glyph, {0.5f, 0.5f},
+                                                        {0.0f, 0.0f}, operation, tooltip);
+        Shrink(button->gameObject(), kStripButton);
+        return button;
+    };
+    strip.mirror = stripButton("buttonMirror", kMirrorGlyph, "Brush.ToggleMirror", "Mirror painting (X)");
+    strip.crossEdges =
+        stripButton("buttonCrossEdges", kEdgesGlyph, "Brush.ToggleCrossEdges", "Strokes cross edges (W)");
+    strip.filled =
+        stripButton("buttonRectangleFilled", kFilledGlyph, "Brush.ToggleRectangleFilled", "Filled rectangle (Shift+U)");
 }
 
 }  // namespace Scenes

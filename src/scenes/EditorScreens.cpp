@@ -297,11 +297,11 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::X, false, Shift::Up, "Brush.ToggleMirror", "X", "mirror painting"},
         {KeyCode::W, false, Shift::Up, "Brush.ToggleCrossEdges", "W", "strokes cross edges"},
         {KeyCode::U, false, Shift::Up, "MasterCanvas.ClickButtonRectangle", "U", "rectangle"},
-        {KeyCode::U, false, Shift::Down, "Brush.ToggleRectangleFilled", "Shift+U", "rectangle outline/filled"},
+        {KeyCode::U, false, Shift::Down, "Brush.ToggleRectangleFilled", "Shift+U", "filled rectangle"},
         {KeyCode::H, false, Shift::Up, "MasterCanvas.ClickButtonDarken", "H", "darken brush"},
         {KeyCode::J, false, Shift::Up, "MasterCanvas.ClickButtonLighten", "J", "lighten brush"},
         {KeyCode::Q, false, Shift::Up, "MasterCanvas.ClickButtonNoise", "Q", "noise brush"},
-        {KeyCode::None, false, Shift::Down, "", "Shift+click", "line from the last painted tile"},
+        {KeyCode::None, false, Shift::Down, "", "Shift+click", "straight line"},
     };
     return list;
 }
