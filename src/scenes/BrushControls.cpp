@@ -108,13 +108,13 @@ void BuildBrushControls(const UiKit& ui, EditorParts& parts) {
 
     // The options strip, centred on x = 520 of the 1280-wide layout, just above the banner.
     SceneObject& stripObject = ui.runtime.CreateObject("toolOptions", &root);
-    ui.Place(stripObject, {0.5f, 0.0f}, {-120.0f, 88.0f}, {360.0f, 48.0f});
+    ui.Place(stripObject, {0.5f, 0.0f}, {-120.0f, 84.0f}, {360.0f, 44.0f});
     auto& strip = stripObject.AddComponent<Main::View::BrushOptionsStrip>();
     strip.brush = parts.controller->brush;
     strip.ctrl = parts.controller;
 
     SceneObject& panel = ui.runtime.CreateObject("toolOptionsPanel", &stripObject.transform());
-    strip.panel = &ui.Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 48.0f});
+    strip.panel = &ui.Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 44.0f});
     auto& background = panel.AddComponent<Engine::Image>();
     background.color = Engine::Color(kPanelColor.r, kPanelColor.g, kPanelColor.b, 0.75f);
 

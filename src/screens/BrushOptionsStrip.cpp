@@ -83,7 +83,10 @@ void BrushOptionsStrip::Layout(const Uses& uses) {
         ++count;
     }
     if (count > 1) width += spacing * float(count - 1);
-    float x = -width * 0.5f;
+    // From the strip's left end, so that the items keep clear of the model's middle.
+    const auto* own = gameObject().GetComponent<Engine::RectTransform>();
+    const float left = own ? -own->sizeDelta.x * 0.5f : -width * 0.5f;
+    float x = left + spacing;
     for (const Item& item : items) {
         Engine::RectTransform* rect = RectOf(item.object);
         if (!rect || !item.on) continue;
@@ -92,7 +95,8 @@ void BrushOptionsStrip::Layout(const Uses& uses) {
     }
     if (panel) {
         panel->gameObject().SetActive(count > 0);
-        panel->sizeDelta.x = width + 2.0f * spacing + 8.0f;
+        panel->sizeDelta.x = width + 2.0f * spacing;
+        panel->anchoredPosition.x = left + panel->sizeDelta.x * 0.5f;
     }
 }
 
