@@ -371,7 +371,7 @@ BENCHMARK(BM_EditorFrameBodyModePencil)->Unit(benchmark::kMicrosecond);
 
 // Brush tools: a size-5 pencil stroke in progress, one tile a frame along the cape's outer face
 // (arg 1: with mirror painting and strokes across edges), and the brush's part of such a frame
-// alone: the tiles of one dab and their colour changes.
+// alone: the tiles of one dab and their colour changes (arg 2: each dab the first of a stroke).
 void BM_EditorFrameBrushStroke(benchmark::State& state) {
     ReadyEditor ready;
     if (!ready.Ready(state)) return;
@@ -410,10 +410,12 @@ void BM_BrushDabSize5(benchmark::State& state) {
     Main::Controller::Brush* brush = ready.editor.parts().controller->brush;
     Main::View::BodyPart& face = *ready.editor.Part("cape.front");
     brush->SetSize(5);
-    if (state.range(0) == 1) {
+    if (state.range(0) >= 1) {
         brush->ToggleMirror();
         brush->ToggleCrossEdges();
     }
+    // Arg 2: every dab the first of its stroke, which looks the model over for the mirror.
+    const bool firstDabs = state.range(0) == 2;
     std::vector<Main::View::Pixel*> reach;
     int step = 0;
     for (auto _ : state) {
@@ -423,9 +425,10 @@ void BM_BrushDabSize5(benchmark::State& state) {
         const Engine::Color paint = step % 2 ? Engine::Color(0.9f, 0.2f, 0.1f, 1.0f) : Engine::Color(0.1f, 0.5f, 0.9f, 1.0f);
         for (Main::View::Pixel* tile : reach) tile->ChangeColor(paint);
         benchmark::DoNotOptimize(reach.data());
+        if (firstDabs) brush->EndStroke();
     }
     brush->EndStroke();
 }
-BENCHMARK(BM_BrushDabSize5)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushDabSize5)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -102,12 +102,22 @@ void SquareAround(Pixel& centre, int size, bool crossEdges, std::vector<Pixel*>&
 
 MirrorMap::MirrorMap(const Engine::Transform& modelRoot)
     : rootTransform(&modelRoot), rootToWorld(modelRoot.localToWorldMatrix()), worldToRoot(modelRoot.worldToLocalMatrix()) {
-    for (BodyPart* part : modelRoot.gameObject().GetComponentsInChildren<BodyPart>()) {
-        if (part->HasPixelsData()) Add(part->transform(), *part);
+    Collect(modelRoot);
+}
+
+// The shown faces under `node`; a face's own children (its tiles) are not looked through.
+void MirrorMap::Collect(const Engine::Transform& node) {
+    const Engine::SceneObject& object = node.gameObject();
+    if (!object.activeSelf()) return;
+    if (auto* part = object.GetComponent<BodyPart>()) {
+        if (part->HasPixelsData()) Add(node, *part);
+        return;
     }
-    for (View::PartAlias* alias : modelRoot.gameObject().GetComponentsInChildren<View::PartAlias>()) {
-        if (alias->original && alias->original->HasPixelsData()) Add(alias->transform(), *alias->original);
+    if (auto* alias = object.GetComponent<View::PartAlias>()) {
+        if (alias->original && alias->original->HasPixelsData()) Add(node, *alias->original);
+        return;
     }
+    for (const Engine::Transform* child : node.children()) Collect(*child);
 }
 
 glm::vec3 MirrorMap::Outward(const Engine::Transform& face) const {

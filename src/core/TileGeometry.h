@@ -53,6 +53,7 @@ private:
     glm::mat4 worldToRoot{1.0f};
     std::vector<Face> faces;
 
+    void Collect(const Engine::Transform& node);
     void Add(const Engine::Transform& face, View::BodyPart& shows);
     glm::vec3 Outward(const Engine::Transform& face) const;
 };
