@@ -51,6 +51,7 @@ Main::View::CircleButton* Button(const UiKit& ui, Engine::Transform& parent, con
 void AddShortcuts(SceneObject& object) {
     auto& keys = object.AddComponent<Main::View::KeyboardShortcuts>();
     for (const ShortcutInfo& info : EditorShortcutList()) {
+        if (info.key == Engine::KeyCode::None) continue;  // a pointer gesture, listed in the tutorial only
         keys.bindings.push_back({info.key, info.ctrl, info.shift, info.operation, {}, info.label});
     }
 }

@@ -2,6 +2,7 @@
 // line, Shift+click, the rectangle, the tone brushes and their undo steps.
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -11,6 +12,7 @@
 #include "EditorFixture.h"
 #include "core/Brush.h"
 #include "core/ColorController.h"
+#include "core/RectangleController.h"
 #include "core/RootController.h"
 #include "core/TileAlias.h"
 #include "core/ToneBrushController.h"
@@ -112,6 +114,36 @@ TEST_F(BrushTest, SizesSnapToTheAllowedOnesAndStep) {
         editor.Call("Brush.SmallerSize");
         EXPECT_EQ(brush().size, c.smaller);
     }
+}
+
+TEST_F(BrushTest, TheKeysReachTheBrushAndItsTools) {
+    using Engine::KeyCode;
+    const struct {
+        KeyCode key;
+        bool shift;
+        std::function<bool()> holds;
+    } cases[] = {
+        {KeyCode::RightBracket, false, [&] { return brush().size == 2; }},
+        {KeyCode::LeftBracket, false, [&] { return brush().size == 1; }},
+        {KeyCode::X, false, [&] { return brush().mirror; }},
+        {KeyCode::W, false, [&] { return brush().crossEdges; }},
+        {KeyCode::U, true, [&] { return brush().rectangleFilled; }},
+        {KeyCode::U, false, [&] { return editor.parts().controller->rectangle->gameObject().activeSelf(); }},
+        {KeyCode::H, false, [&] { return editor.parts().controller->darken->gameObject().activeSelf(); }},
+        {KeyCode::J, false, [&] { return editor.parts().controller->lighten->gameObject().activeSelf(); }},
+        {KeyCode::Q, false, [&] { return editor.parts().controller->noise->gameObject().activeSelf(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Engine::KeyName(c.key));
+        if (c.shift) editor.input.KeyDown(KeyCode::LeftShift);
+        editor.input.KeyDown(c.key);
+        editor.Step();
+        editor.input.KeyUp(c.key);
+        if (c.shift) editor.input.KeyUp(KeyCode::LeftShift);
+        editor.Step();
+        EXPECT_TRUE(c.holds());
+    }
+    EXPECT_FALSE(editor.parts().controller->rectangle->gameObject().activeSelf()) << "one tool at a time";
 }
 
 struct EdgeCase {
