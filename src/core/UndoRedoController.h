@@ -1,7 +1,7 @@
 #pragma once
 // Records what the shown model's tiles look like after every press-and-release of the pencil,
-// fill tool or eraser, and steps back and forth through the records. Its first instance is the
-// single one the cape model reaches through Instance().
+// fill tool, eraser or a brush tool, and steps back and forth through the records. Its first
+// instance is the single one the cape model reaches through Instance().
 
 #include <functional>
 #include <vector>

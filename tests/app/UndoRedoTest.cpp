@@ -130,8 +130,7 @@ TEST(UndoRedo, UndoOfAStrokeOverErasedTilesHidesThemAgain) {
 
 TEST(UndoRedo, ElytraChangesOutsideTheCapeRectangleAreRecorded) {
     // elytra.back starts at column 14: tiles 8 and 9 are columns 22 and 23; rows 17 to 19 are its top.
-    // (Its bottom rows lie under the tool options strip.)
-    const std::pair<int, int> tiles[] = {{8, 5}, {9, 3}, {3, 18}, {0, 17}};
+    const std::pair<int, int> tiles[] = {{8, 5}, {9, 0}, {3, 18}, {0, 17}};
     EditorFixture editor;
     BuildWithPaint(editor);
     for (auto [i, j] : tiles) {
