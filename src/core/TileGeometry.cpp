@@ -101,7 +101,9 @@ void SquareAround(Pixel& centre, int size, bool crossEdges, std::vector<Pixel*>&
 }
 
 MirrorMap::MirrorMap(const Engine::Transform& modelRoot)
-    : rootTransform(&modelRoot), rootToWorld(modelRoot.localToWorldMatrix()), worldToRoot(modelRoot.worldToLocalMatrix()) {
+    : rootTransform(&modelRoot),
+      rootToWorld(modelRoot.localToWorldMatrix()),
+      worldToRoot(modelRoot.worldToLocalMatrix()) {
     Collect(modelRoot);
 }
 

@@ -40,7 +40,8 @@ Engine::Color ToneBrushController::ShiftLightness(Engine::Color color, float del
     }
     lightness = std::clamp(lightness + delta, 0.0f, 1.0f);
     if (saturation <= 0.0f) return {lightness, lightness, lightness, color.a};
-    const float q = lightness < 0.5f ? lightness * (1.0f + saturation) : lightness + saturation - lightness * saturation;
+    const float q =
+        lightness < 0.5f ? lightness * (1.0f + saturation) : lightness + saturation - lightness * saturation;
     const float p = 2.0f * lightness - q;
     return {HueToChannel(p, q, hue + 1.0f / 3.0f), HueToChannel(p, q, hue), HueToChannel(p, q, hue - 1.0f / 3.0f),
             color.a};

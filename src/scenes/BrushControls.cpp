@@ -37,7 +37,8 @@ void Shrink(SceneObject& button, float size) {
     for (Engine::Transform* child : button.transform().children()) {
         SceneObject& part = child->gameObject();
         if (part.name == "Ring") part.GetComponent<Engine::RectTransform>()->sizeDelta = glm::vec2(size * 1.2f);
-        if (auto* icon = part.GetComponent<Engine::Text>(); icon && part.name == "Icon") icon->fontSize = int(size * 0.45f);
+        if (auto* icon = part.GetComponent<Engine::Text>(); icon && part.name == "Icon")
+            icon->fontSize = int(size * 0.45f);
     }
 }
 
@@ -101,9 +102,9 @@ void BuildBrushControls(const UiKit& ui, EditorParts& parts) {
     constexpr float kToolStep = 80.0f;
     constexpr float kTopRow = 2.0f * kToolStep;  // the tool group's five rows are centred
     for (size_t n = 0; n < std::size(tools); ++n) {
-        screen.brushToolButtons[n] = MarkedButton(ui, column.transform(), tools[n].name, tools[n].glyph, {0.0f, 0.5f},
-                                                  {136.0f, kTopRow - kToolStep * float(n)}, tools[n].operation,
-                                                  tools[n].tooltip);
+        screen.brushToolButtons[n] =
+            MarkedButton(ui, column.transform(), tools[n].name, tools[n].glyph, {0.0f, 0.5f},
+                         {136.0f, kTopRow - kToolStep * float(n)}, tools[n].operation, tools[n].tooltip);
     }
 
     // The options strip, centred on x = 520 of the 1280-wide layout, just above the banner.
@@ -128,8 +129,8 @@ void BuildBrushControls(const UiKit& ui, EditorParts& parts) {
     strip.sizeGroup = &size;
 
     auto stripButton = [&](const char* name, char32_t glyph, const char* operation, const char* tooltip) {
-        Main::View::CircleButton* button = MarkedButton(ui, stripObject.transform(), name, glyph, {0.5f, 0.5f},
-                                                        {0.0f, 0.0f}, operation, tooltip);
+        Main::View::CircleButton* button =
+            MarkedButton(ui, stripObject.transform(), name, glyph, {0.5f, 0.5f}, {0.0f, 0.0f}, operation, tooltip);
         Shrink(button->gameObject(), kStripButton);
         return button;
     };

@@ -4,8 +4,8 @@
 
 #include "core/Brush.h"
 #include "core/RectangleController.h"
-#include "core/ToneBrushController.h"
 #include "core/RootController.h"
+#include "core/ToneBrushController.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
 #include "scenes/BrushTools.h"
@@ -26,7 +26,8 @@ const std::vector<OperationInfo>& BrushOperationList() {
         {"Brush.ToggleMirror", "", "mirror painting on or off (X)"},
         {"Brush.ToggleCrossEdges", "", "strokes continue across face edges, on or off (W)"},
         {"Brush.ToggleRectangleFilled", "", "rectangle outline or filled (Shift+U)"},
-        {"Brush.SetNoiseSeed", "seed", "the noise brush's next stroke draws from this seed, later ones from the seeds after it"},
+        {"Brush.SetNoiseSeed", "seed",
+         "the noise brush's next stroke draws from this seed, later ones from the seeds after it"},
     };
     return list;
 }
@@ -62,7 +63,8 @@ void RegisterBrushOperations(Engine::Runtime& runtime, const EditorParts& parts)
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
     using Main::View::MasterCanvas;
     MasterCanvas& screen = *parts.masterCanvas;
-    CheckRegistered(registry.Register("MasterCanvas.ClickButtonRectangle", screen, &MasterCanvas::ClickButtonRectangle));
+    CheckRegistered(
+        registry.Register("MasterCanvas.ClickButtonRectangle", screen, &MasterCanvas::ClickButtonRectangle));
     CheckRegistered(registry.Register("MasterCanvas.ClickButtonDarken", screen, &MasterCanvas::ClickButtonDarken));
     CheckRegistered(registry.Register("MasterCanvas.ClickButtonLighten", screen, &MasterCanvas::ClickButtonLighten));
     CheckRegistered(registry.Register("MasterCanvas.ClickButtonNoise", screen, &MasterCanvas::ClickButtonNoise));

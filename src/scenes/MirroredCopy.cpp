@@ -3,9 +3,9 @@
 #include "core/BodyPart.h"
 #include "core/Pixel.h"
 #include "core/TileAlias.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/core/Runtime.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace Scenes {
 
@@ -35,7 +35,8 @@ void MirroredCopy::CopyChildren(Engine::Transform& from, Engine::Transform& to) 
             if (auto* collider = original.GetComponent<Engine::BoxCollider>())
                 copy.AddComponent<Engine::BoxCollider>(collider->center(), collider->size());
         }
-        if (auto* part = original.GetComponent<Main::View::BodyPart>()) copy.AddComponent<Main::View::PartAlias>().original = part;
+        if (auto* part = original.GetComponent<Main::View::BodyPart>())
+            copy.AddComponent<Main::View::PartAlias>().original = part;
         CopyChildren(*child, copy.transform());
     }
 }

@@ -1,9 +1,9 @@
 // The main screen's brush tools: a second tool column in the same group as the four tools.
 
 #include "core/RectangleController.h"
-#include "engine/core/SceneObject.h"
 #include "core/RootController.h"
 #include "core/ToneBrushController.h"
+#include "engine/core/SceneObject.h"
 #include "screens/CircleButton.h"
 #include "screens/MasterCanvas.h"
 

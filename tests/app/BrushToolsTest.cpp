@@ -167,18 +167,26 @@ TEST_P(BrushEdge, TheSquareIsClippedOrFoldedOverTheEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brush, BrushEdge,
-    testing::Values(
-        EdgeCase{"One", 1, true, {"cape.front", 9, 8}, {{"cape.front", 9, 8}}},
-        EdgeCase{"TwoLeansUpAndRight", 2, false, {"cape.front", 4, 8}, Block("cape.front", 4, 5, 8, 9)},
-        EdgeCase{"ThreeClipped", 3, false, {"cape.front", 9, 8}, Block("cape.front", 8, 9, 7, 9)},
-        EdgeCase{"ThreeAcross", 3, true, {"cape.front", 9, 8},
-                 Join(Block("cape.front", 8, 9, 7, 9), Block("cape.left", 0, 0, 7, 9))},
-        EdgeCase{"FiveAcrossTheThinSide", 5, true, {"cape.front", 9, 8},
-                 Join(Join(Block("cape.front", 7, 9, 6, 10), Block("cape.left", 0, 0, 6, 10)),
-                      Block("cape.back", 0, 0, 6, 10))},
-        EdgeCase{"ThreeAtACorner", 3, true, {"cape.front", 9, 15},
-                 Join(Join(Block("cape.front", 8, 9, 14, 15), Block("cape.left", 0, 0, 14, 15)),
-                      Block("cape.top", 8, 9, 0, 0))}),
+    testing::Values(EdgeCase{"One", 1, true, {"cape.front", 9, 8}, {{"cape.front", 9, 8}}},
+                    EdgeCase{"TwoLeansUpAndRight", 2, false, {"cape.front", 4, 8}, Block("cape.front", 4, 5, 8, 9)},
+                    EdgeCase{"ThreeClipped", 3, false, {"cape.front", 9, 8}, Block("cape.front", 8, 9, 7, 9)},
+                    EdgeCase{"ThreeAcross",
+                             3,
+                             true,
+                             {"cape.front", 9, 8},
+                             Join(Block("cape.front", 8, 9, 7, 9), Block("cape.left", 0, 0, 7, 9))},
+                    EdgeCase{"FiveAcrossTheThinSide",
+                             5,
+                             true,
+                             {"cape.front", 9, 8},
+                             Join(Join(Block("cape.front", 7, 9, 6, 10), Block("cape.left", 0, 0, 6, 10)),
+                                  Block("cape.back", 0, 0, 6, 10))},
+                    EdgeCase{"ThreeAtACorner",
+                             3,
+                             true,
+                             {"cape.front", 9, 15},
+                             Join(Join(Block("cape.front", 8, 9, 14, 15), Block("cape.left", 0, 0, 14, 15)),
+                                  Block("cape.top", 8, 9, 0, 0))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrushTest, MirrorPaintsTheCapesOtherHalfInOneUndoStep) {
@@ -276,9 +284,10 @@ TEST_F(BrushTest, TheRectangleIsAnOutlineOrFilledAndOneUndoStep) {
         size_t records = editor.undo().leftStack.size();
         // Over a corner further out first: the preview shrinks back with the pointer.
         editor.Stroke("cape.front", {{1, 1}, {6, 6}, {4, 3}});
-        std::vector<At> expected = filled ? Block("cape.front", 1, 4, 1, 3)
-                                          : Join(Join(Block("cape.front", 1, 4, 1, 1), Block("cape.front", 1, 4, 3, 3)),
-                                                 Join(Block("cape.front", 1, 1, 2, 2), Block("cape.front", 4, 4, 2, 2)));
+        std::vector<At> expected = filled
+                                       ? Block("cape.front", 1, 4, 1, 3)
+                                       : Join(Join(Block("cape.front", 1, 4, 1, 1), Block("cape.front", 1, 4, 3, 3)),
+                                              Join(Block("cape.front", 1, 1, 2, 2), Block("cape.front", 4, 4, 2, 2)));
         EXPECT_EQ(Changed(before, AllTiles(editor)), Keys(expected));
         EXPECT_EQ(editor.undo().leftStack.size(), std::max<size_t>(records, 1) + 1);
     }
