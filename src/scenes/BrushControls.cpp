@@ -107,9 +107,10 @@ void BuildBrushControls(const UiKit& ui, EditorParts& parts) {
                          {136.0f, kTopRow - kToolStep * float(n)}, tools[n].operation, tools[n].tooltip);
     }
 
-    // The options strip, centred on x = 520 of the 1280-wide layout, just above the banner.
+    // The options strip, x 340..700 of the 1280-wide layout, just above the banner; measured from
+    // the left like the promo box before it, so that a narrow window does not push them together.
     SceneObject& stripObject = ui.runtime.CreateObject("toolOptions", &root);
-    ui.Place(stripObject, {0.5f, 0.0f}, {-120.0f, 84.0f}, {360.0f, 44.0f});
+    ui.Place(stripObject, {0.0f, 0.0f}, {520.0f, 84.0f}, {360.0f, 44.0f});
     auto& strip = stripObject.AddComponent<Main::View::BrushOptionsStrip>();
     strip.brush = parts.controller->brush;
     strip.ctrl = parts.controller;
