@@ -16,10 +16,12 @@
 #include <glm/vec2.hpp>
 
 #include "core/BodyPart.h"
+#include "core/Brush.h"
 #include "core/Cape.h"
 #include "core/Character.h"
 #include "core/ColorController.h"
 #include "core/Pixel.h"
+#include "core/RootController.h"
 #include "core/UndoRedoController.h"
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
@@ -366,5 +368,67 @@ void BM_EditorFrameBodyModePencil(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorFrameBodyModePencil)->Unit(benchmark::kMicrosecond);
+
+// Brush tools: a size-5 pencil stroke in progress, one tile a frame along the cape's outer face
+// (arg 1: with mirror painting and strokes across edges), and the brush's part of such a frame
+// alone: the tiles of one dab and their colour changes (arg 2: each dab the first of a stroke).
+void BM_EditorFrameBrushStroke(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    Editor& editor = ready.editor;
+    Main::View::BodyPart& face = *editor.Part("cape.front");
+    std::vector<glm::vec2> path;
+    for (int j = 0; j < face.height; ++j) {
+        for (int k = 0; k < face.width; ++k) {
+            if (auto at = editor.ScreenPoint(face, j % 2 == 0 ? k : face.width - 1 - k, j)) path.push_back(*at);
+        }
+    }
+    editor.Call("Brush.SetSize", 5);
+    if (state.range(0) == 1) {
+        editor.Call("Brush.ToggleMirror");
+        editor.Call("Brush.ToggleCrossEdges");
+    }
+    editor.input.Press(path.front());
+    editor.runtime.Step(kFrame);
+    size_t n = 1;
+    for (auto _ : state) {
+        if (n == path.size()) {
+            std::reverse(path.begin(), path.end());
+            n = 1;
+        }
+        editor.input.Move(path[n++]);
+        editor.runtime.Step(kFrame);
+    }
+    editor.input.Release();
+    editor.runtime.Step(kFrame);
+}
+BENCHMARK(BM_EditorFrameBrushStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_BrushDabSize5(benchmark::State& state) {
+    ReadyEditor ready;
+    if (!ready.Ready(state)) return;
+    Main::Controller::Brush* brush = ready.editor.parts().controller->brush;
+    Main::View::BodyPart& face = *ready.editor.Part("cape.front");
+    brush->SetSize(5);
+    if (state.range(0) >= 1) {
+        brush->ToggleMirror();
+        brush->ToggleCrossEdges();
+    }
+    // Arg 2: every dab the first of its stroke, which looks the model over for the mirror.
+    const bool firstDabs = state.range(0) == 2;
+    std::vector<Main::View::Pixel*> reach;
+    int step = 0;
+    for (auto _ : state) {
+        Main::View::Pixel* centre = face.GetPixel(step % face.width, (step / face.width) % face.height);
+        ++step;
+        brush->Reach(*centre, reach);
+        const Engine::Color paint = step % 2 ? Engine::Color(0.9f, 0.2f, 0.1f, 1.0f) : Engine::Color(0.1f, 0.5f, 0.9f, 1.0f);
+        for (Main::View::Pixel* tile : reach) tile->ChangeColor(paint);
+        benchmark::DoNotOptimize(reach.data());
+        if (firstDabs) brush->EndStroke();
+    }
+    brush->EndStroke();
+}
+BENCHMARK(BM_BrushDabSize5)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 KeyCode Offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
 
 // clang-format off
-constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 41> kNamedKeys{{
+constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 43> kNamedKeys{{
     {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
     {SDLK_RETURN, KeyCode::Return}, {SDLK_RETURN2, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::Return},
     {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 41> kNamedKeys{{
     {SDLK_MODE, KeyCode::RightAlt},  // AltGr on some layouts
     {SDLK_EQUALS, KeyCode::Plus}, {SDLK_PLUS, KeyCode::Plus}, {SDLK_KP_PLUS, KeyCode::Plus},
     {SDLK_MINUS, KeyCode::Minus}, {SDLK_KP_MINUS, KeyCode::Minus},
+    {SDLK_LEFTBRACKET, KeyCode::LeftBracket}, {SDLK_RIGHTBRACKET, KeyCode::RightBracket},
 }};
 // clang-format on
 

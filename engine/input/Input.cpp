@@ -20,6 +20,7 @@ constexpr std::string_view kKeyNames[] = {
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "Plus", "Minus",
+    "LeftBracket", "RightBracket",
 };
 // clang-format on
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));

@@ -43,6 +43,7 @@ enum class KeyCode {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Plus,   // the +/= key and the keypad's +
     Minus,  // the -/_ key and the keypad's -
+    LeftBracket, RightBracket,  // the [ and ] keys
     Count
 };
 // clang-format on

@@ -4,6 +4,6 @@
 
 namespace Main::Controller {
 
-void EraserController::Act(View::Pixel& tile) { tile.ChangeColor(Engine::Color::Clear()); }
+void EraserController::Touch(View::Pixel& tile) { tile.ChangeColor(Engine::Color::Clear()); }
 
 }  // namespace Main::Controller

@@ -1,13 +1,14 @@
 #pragma once
-// The eraser: the tile under the pointer becomes transparent black, and so hidden.
+// The eraser: the tiles it passes over become transparent black, and so hidden; like the
+// pencil it fills the line between the tiles of two frames, with the brush's size and mirror.
 
-#include "core/PointerTool.h"
+#include "core/StrokeTool.h"
 
 namespace Main::Controller {
 
-class EraserController : public HeldTileTool {
+class EraserController : public StrokeTool {
 protected:
-    void Act(View::Pixel& tile) override;
+    void Touch(View::Pixel& tile) override;
 };
 
 }  // namespace Main::Controller

@@ -1,26 +1,21 @@
 #pragma once
 // The pencil: paints the tile under the pointer and the straight line of tiles from the one it
-// painted before, while the button is held.
+// painted before, while the button is held, with the brush's size and mirror.
 
-#include "core/PointerTool.h"
+#include "core/StrokeLine.h"
+#include "core/StrokeTool.h"
 
 namespace Main::Controller {
 
 class ColorController;
 
-class PencilController : public PointerTool {
+class PencilController : public StrokeTool {
 public:
     ColorController* color = nullptr;  // taken at start
-    View::Pixel* lastPixelPainted = nullptr;
-
-    void SmartPaint(View::Pixel& pixel);
 
 protected:
     void Start() override;
-    void Update() override;
+    void Touch(View::Pixel& tile) override;
 };
-
-// Nearest integer, a value exactly halfway going to the even neighbour.
-int RoundHalfToEven(float value);
 
 }  // namespace Main::Controller

@@ -21,6 +21,9 @@ class ClothingController;
 class UndoRedoController;
 class NewCharacterController;
 class RandomSkinController;
+class Brush;
+class RectangleController;
+class ToneBrushController;
 
 class RootController : public SceneElement {
 public:
@@ -37,6 +40,12 @@ public:
     UndoRedoController* undoRedo = nullptr;
     NewCharacterController* newCharacter = nullptr;
     RandomSkinController* randomSkin = nullptr;
+    // Brush tools: the shared brush settings and the tools beside the four above.
+    Brush* brush = nullptr;
+    RectangleController* rectangle = nullptr;
+    ToneBrushController* darken = nullptr;
+    ToneBrushController* lighten = nullptr;
+    ToneBrushController* noise = nullptr;
 
     // Wired by the scene design: the screens that cover the model.
     Engine::SceneObject* colorPickerObject = nullptr;

@@ -1,5 +1,7 @@
 #include "core/UndoRedoController.h"
 
+#include <algorithm>
+
 #include "core/BodyPart.h"
 #include "core/BucketController.h"
 #include "core/Cape.h"
@@ -8,8 +10,10 @@
 #include "core/EraserController.h"
 #include "core/PencilController.h"
 #include "core/PointerOverUi.h"
+#include "core/RectangleController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
+#include "core/ToneBrushController.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -35,6 +39,8 @@ void UndoRedoController::Start() {
         pencil = root->controller->pencil;
         bucket = root->controller->bucket;
         eraser = root->controller->eraser;
+        const RootController& registry = *root->controller;
+        brushTools = {registry.rectangle, registry.darken, registry.lighten, registry.noise};
     }
     InitStacks();
 }
@@ -45,7 +51,8 @@ void UndoRedoController::InitStacks() {
 }
 
 bool UndoRedoController::AllowDetection() const {
-    return ObjectActive(pencil) || ObjectActive(bucket) || ObjectActive(eraser);
+    return ObjectActive(pencil) || ObjectActive(bucket) || ObjectActive(eraser) ||
+           std::any_of(brushTools.begin(), brushTools.end(), ObjectActive);
 }
 
 bool UndoRedoController::IsPointerOverUIObject() const { return PointerOverUi(runtime()); }

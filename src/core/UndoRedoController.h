@@ -1,7 +1,7 @@
 #pragma once
 // Records what the shown model's tiles look like after every press-and-release of the pencil,
-// fill tool or eraser, and steps back and forth through the records. Its first instance is the
-// single one the cape model reaches through Instance().
+// fill tool, eraser or a brush tool, and steps back and forth through the records. Its first
+// instance is the single one the cape model reaches through Instance().
 
 #include <functional>
 #include <vector>
@@ -45,6 +45,8 @@ public:
     std::vector<Snapshot> rightStack;              // redo; the last entry is what a redo restores
     // Raised when a record after the baseline was added: the record before it, then the new one.
     Engine::HandlerList<const Snapshot&, const Snapshot&> changeRecorded;
+    // The brush tools, which record like the three above; taken from the registry at start.
+    std::vector<const Engine::Component*> brushTools;
 
     void InitStacks();
     // Whether an undo, resp. a redo, would change the tiles now (what the buttons show).

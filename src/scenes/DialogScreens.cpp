@@ -101,24 +101,40 @@ Dialog& BuildMessageDialog(const UiKit& ui, const std::string& name, const char*
 
 SceneObject& BuildTutorialPanel(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("TutorialPanel");
-    constexpr glm::vec2 kSize{820.0f, 480.0f};
+    // The steps on the left, the shortcuts in columns on the right: every row shows at once, in
+    // the reference layout and, scaled with the canvas, in a smaller window.
+    constexpr glm::vec2 kSize{1000.0f, 540.0f};
+    constexpr int kColumns = 3;
+    constexpr float kColumnWidth = 220.0f;
+    constexpr int kShortcutFont = 14;
     SceneObject& card = ModalCard(ui, object, kSize, "How to use", kTutorialOrder);
+    // The shortcut columns start at x = -170 of the card; its heading lines up with the first.
     Engine::Text& steps =
         BodyText(ui, card, "Steps",
-                 "Pick a tool on the left: pencil, fill,\ndropper or eraser.\n"
-                 "Drag on the cape or the elytra to paint.\n"
-                 "Drag beside the model to turn it;\nwith the turn tool, drags never paint.\n"
-                 "The magnifiers zoom, the arrows undo\nand redo, the grid button shows the\ntile lines.\n"
-                 "The + button at the top left starts a\nnew design or imports a picture.",
-                 {-180.0f, 10.0f}, {400.0f, 330.0f}, 18);
+                 "Pick a tool on the left: pencil, fill, dropper or eraser, or from the second column "
+                 "rectangle, darken, lighten or noise.\n\n"
+                 "Drag on the model to paint; the strip at the bottom sets the brush size, mirror "
+                 "painting and strokes across edges.\n\n"
+                 "Drag beside the model to turn it; with the turn tool, drags never paint.\n\n"
+                 "The magnifiers zoom, the arrows undo and redo, the grid button shows the tile lines.\n\n"
+                 "The + button at the top left starts a new design or imports a picture.",
+                 {-340.0f, 10.0f}, {290.0f, 400.0f}, 16);
     steps.alignment = Engine::TextAnchor::MiddleLeft;
-    std::string keys = "Keyboard\n";
-    for (const ShortcutInfo& shortcut : EditorShortcutList()) {
-        keys += std::string(shortcut.label) + "  " + shortcut.what + "\n";
+    const auto& list = EditorShortcutList();
+    const size_t perColumn = (list.size() + kColumns - 1) / kColumns;
+    Engine::Text& heading = BodyText(ui, card, "ShortcutsTitle", "Keyboard", {174.0f, 178.0f}, {680.0f, 26.0f}, 17);
+    heading.alignment = Engine::TextAnchor::MiddleLeft;
+    for (int column = 0; column < kColumns; ++column) {
+        std::string keys;
+        for (size_t n = column * perColumn; n < std::min(list.size(), (column + 1) * perColumn); ++n) {
+            keys += std::string(list[n].label) + "  " + list[n].what + "\n";
+        }
+        const float x = -170.0f + kColumnWidth * (float(column) + 0.5f);
+        Engine::Text& shortcuts = BodyText(ui, card, "Shortcuts" + std::to_string(column + 1), keys, {x, -14.0f},
+                                           {kColumnWidth - 8.0f, 360.0f}, kShortcutFont);
+        shortcuts.alignment = Engine::TextAnchor::UpperLeft;
     }
-    Engine::Text& shortcuts = BodyText(ui, card, "Shortcuts", keys, {220.0f, 10.0f}, {320.0f, 360.0f}, 15);
-    shortcuts.alignment = Engine::TextAnchor::MiddleLeft;
-    ui.TextButton(card.transform(), "OK", "OK", {0.0f, -200.0f}, {160.0f, 44.0f}, "MenuCanvas.CloseTutorial", kAccent);
+    ui.TextButton(card.transform(), "OK", "OK", {0.0f, -226.0f}, {160.0f, 44.0f}, "MenuCanvas.CloseTutorial", kAccent);
     ui.EscapeCalls(object, "MenuCanvas.CloseTutorial");
     object.SetActive(false);
     return object;

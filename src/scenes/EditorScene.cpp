@@ -34,6 +34,7 @@
 #include "scenes/ExportDialog.h"
 #include "scenes/FillAndColorHistory.h"
 #include "scenes/LayerEvents.h"
+#include "scenes/BrushTools.h"
 #include "scenes/MirroredCopy.h"
 #include "scenes/ModelShapes.h"
 #include "scenes/SkinScreens.h"
@@ -287,6 +288,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     parts.bucket = &addTool.operator()<BucketController>("Bucket");
     parts.eraser = &addTool.operator()<EraserController>("Eraser");
     parts.dropper = &addTool.operator()<DropperController>("Dropper");
+    AddBrushTools(runtime, parts, controllers);
     parts.camera = &AddObjectWith<CameraController>(runtime, "OrbitCamera", &controllers);
     parts.camera->Cam = &camera;
     // A mouse reports many more pixels per gesture than a finger on a phone: at the starting
@@ -332,6 +334,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);
+    RegisterBrushOperations(runtime, parts);
     RegisterColorOperations(runtime, parts);
     RegisterExportOperations(runtime, parts);
     RegisterThemeOperations(runtime, parts);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tooltip.h"
+#include "scenes/BrushTools.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DialogScreens.h"
 #include "scenes/EditorParts.h"
@@ -50,6 +51,7 @@ Main::View::CircleButton* Button(const UiKit& ui, Engine::Transform& parent, con
 void AddShortcuts(SceneObject& object) {
     auto& keys = object.AddComponent<Main::View::KeyboardShortcuts>();
     for (const ShortcutInfo& info : EditorShortcutList()) {
+        if (info.key == Engine::KeyCode::None) continue;  // a pointer gesture, listed in the tutorial only
         keys.bindings.push_back({info.key, info.ctrl, info.shift, info.operation, {}, info.label});
     }
 }
@@ -297,6 +299,17 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::A, false, Shift::Up, "MasterCanvas.ClickButtonBody", "A", "body (preview) / cape"},
         {KeyCode::S, false, Shift::Up, "PreviewStage.TogglePaintSkin", "S", "body mode: preview / paint the skin"},
         {KeyCode::V, false, Shift::Up, "PreviewStage.NextAnimation", "V", "preview: next animation"},
+        // Brush tools.
+        {KeyCode::LeftBracket, false, Shift::Either, "Brush.SmallerSize", "[", "smaller brush"},
+        {KeyCode::RightBracket, false, Shift::Either, "Brush.BiggerSize", "]", "bigger brush"},
+        {KeyCode::X, false, Shift::Up, "Brush.ToggleMirror", "X", "mirror painting"},
+        {KeyCode::W, false, Shift::Up, "Brush.ToggleCrossEdges", "W", "strokes cross edges"},
+        {KeyCode::U, false, Shift::Up, "MasterCanvas.ClickButtonRectangle", "U", "rectangle"},
+        {KeyCode::U, false, Shift::Down, "Brush.ToggleRectangleFilled", "Shift+U", "filled rectangle"},
+        {KeyCode::H, false, Shift::Up, "MasterCanvas.ClickButtonDarken", "H", "darken brush"},
+        {KeyCode::J, false, Shift::Up, "MasterCanvas.ClickButtonLighten", "J", "lighten brush"},
+        {KeyCode::Q, false, Shift::Up, "MasterCanvas.ClickButtonNoise", "Q", "noise brush"},
+        {KeyCode::None, false, Shift::Down, "", "Shift+click", "straight line"},
     };
     return list;
 }
@@ -304,6 +317,7 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
 void BuildEditorScreens(Engine::Runtime& runtime, EditorParts& parts) {
     UiKit ui(runtime);
     parts.masterCanvas = &BuildMainScreen(ui);
+    BuildBrushControls(ui, parts);
     BuildMainScreenPopups(ui, *parts.masterCanvas);
     parts.bodyPartsViewer = &BuildBodyPartsPanel(ui);
     BuildColorScreens(ui, parts);

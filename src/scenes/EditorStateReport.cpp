@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "promo/ads/KorvelAd.h"
+#include "scenes/BrushTools.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DesktopStateReport.h"
 #include "scenes/SkinScene.h"
@@ -90,6 +91,7 @@ const char* ActiveToolName(const EditorParts& parts) {
     if (Active(parts.bucket)) return "bucket";
     if (Active(parts.eraser)) return "eraser";
     if (Active(parts.dropper)) return "dropper";
+    if (const char* brushTool = ActiveBrushToolName(parts)) return brushTool;
     return "none";
 }
 
@@ -130,6 +132,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
         state["currentColor"] = {c.r, c.g, c.b, c.a};
     }
     state["tool"] = ActiveToolName(parts);
+    AddBrushState(parts, ActiveToolName(parts), state);
     if (parts.undoRedo) {
         state["undo"] = parts.undoRedo->leftStack.size();
         state["redo"] = parts.undoRedo->rightStack.size();

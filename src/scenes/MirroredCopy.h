@@ -1,6 +1,6 @@
 #pragma once
 // Draws a mirror image of a model's tiles: the elytra's second wing. The copy shares every tile's
-// mesh, so painting a tile shows on both wings; the copy has no colliders and cannot be painted.
+// mesh, so painting a tile shows on both wings; a hit on a copied tile paints its original.
 // Overlays (the grid lines) are copied too and show while their originals show.
 
 #include <utility>

@@ -106,6 +106,7 @@ void MasterCanvas::DeselectAll() {
     for (CircleButton* button : toggleGroup) {
         if (button) button->MarkDeselected();
     }
+    DeselectBrushTools();
 }
 
 void MasterCanvas::DisableGroupControllers() {
@@ -114,6 +115,7 @@ void MasterCanvas::DisableGroupControllers() {
     SetObjectActive(ctrl->bucket, false);
     SetObjectActive(ctrl->eraser, false);
     SetObjectActive(ctrl->dropper, false);
+    DisableBrushTools();
 }
 
 void MasterCanvas::Click() {

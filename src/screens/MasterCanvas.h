@@ -51,6 +51,8 @@ public:
     CircleButton* buttonRedo = nullptr;          // design reference only
     CircleButton* buttonTriggeredAd = nullptr;   // design reference only
     std::array<CircleButton*, 5> toggleGroup{};  // built at start
+    // The brush tools' column, in the same group as the tools above (MasterCanvasBrushes.cpp).
+    std::array<CircleButton*, 4> brushToolButtons{};  // rectangle, darken, lighten, noise
     Controller::RootController* ctrl = nullptr;  // taken when the screen is created
     Engine::SceneObject* internetconnectionPopup = nullptr;
     Engine::SceneObject* GridPanel = nullptr;  // design reference only
@@ -91,6 +93,10 @@ public:
     void ClickButtonDropper();
     void ClickButtonEraser();
     void ClickButtonRotate();
+    void ClickButtonRectangle();
+    void ClickButtonDarken();
+    void ClickButtonLighten();
+    void ClickButtonNoise();
     void ClickButtonColor();
     void ClickButtonZoomIn();
     void ClickButtonZoomOut();
@@ -154,6 +160,8 @@ protected:
 
 private:
     void Click();
+    void DeselectBrushTools();
+    void DisableBrushTools();
     void SelectTool(CircleButton* button, Engine::Component* tool);
     void NewLayout(int layout);
     void AfterTimedGate(void (MasterCanvas::*action)());

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "EditorFixture.h"
+#include "scenes/BrushTools.h"
 #include "scenes/CollectionScreens.h"
 #include "core/CameraController.h"
 #include "scenes/SkinScreens.h"
@@ -124,7 +125,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList(),
           &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList(),
           &Scenes::FillOperationList(),
-          &Scenes::PreviewOperationList()}) {
+          &Scenes::PreviewOperationList(),
+          &Scenes::BrushOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
