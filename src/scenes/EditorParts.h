@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/OperationRegistry.h"
 #include "screens/KeyboardShortcuts.h"
 
 namespace Engine {
@@ -111,6 +112,7 @@ struct ShortcutInfo {
     const char* operation;
     const char* label;
     const char* what;
+    Engine::OperationArgument argument = {};  // for an operation that takes one
 };
 const std::vector<ShortcutInfo>& EditorShortcutList();
 

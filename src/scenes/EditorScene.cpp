@@ -1,6 +1,7 @@
 #include "scenes/CrossPromoScreens.h"
 #include "scenes/EditorScene.h"
 #include "scenes/MouseCameraScene.h"
+#include "scenes/ClipRecorderScene.h"
 #include "scenes/RecentDesignsScene.h"
 
 #include <string>
@@ -326,6 +327,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     ConnectSkinScreens(runtime, parts, options.skinServiceUrl);
     BuildMouseCamera(runtime, parts);
     BuildRecentDesigns(runtime, parts);
+    BuildClipRecorder(runtime, parts);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);

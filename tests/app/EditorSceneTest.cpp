@@ -18,6 +18,7 @@
 #include "scenes/ExportDialog.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MouseCameraScene.h"
+#include "scenes/ClipRecorderScene.h"
 #include "scenes/RecentDesignsScene.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/SkinScene.h"
@@ -120,7 +121,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
           &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList(),
           &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList(),
-          &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList()}) {
+          &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList(),
+          &Scenes::ClipRecorderOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

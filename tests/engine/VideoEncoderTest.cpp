@@ -1,0 +1,260 @@
+// Clips encoded on the worker thread, read back: MP4 through the app's own VideoDecoder, GIF by
+// walking its blocks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/services/GifPalette.h"
+#include "engine/services/VideoDecoder.h"
+#include "engine/services/VideoEncoder.h"
+#include "support/TempFolder.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr int kFrames = 30;
+
+// Frame k: red on the left, blue on the right, a white bar that moves down with k.
+VideoEncoder::Frame MakeFrame(int k) {
+    auto rgba = std::make_shared<std::vector<uint8_t>>(size_t(kWidth * kHeight * 4));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = rgba->data() + (size_t(y) * kWidth + size_t(x)) * 4;
+            bool bar = y / 4 == k % (kHeight / 4);
+            p[0] = bar ? 255 : (x < kWidth / 2 ? 220 : 20);
+            p[1] = bar ? 255 : 20;
+            p[2] = bar ? 255 : (x < kWidth / 2 ? 20 : 220);
+            p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+struct EncoderRig {
+    Runtime runtime;
+    TempFolder folder;
+    std::unique_ptr<VideoEncoder> encoder;
+    std::vector<std::pair<int, int>> progress;
+    std::optional<Result<std::filesystem::path>> finished;
+
+    void Start(VideoFormat format, const std::string& name, int frames = kFrames) {
+        VideoEncoderOptions options;
+        options.path = folder.Path() / name;
+        options.format = format;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.frames = frames;
+        encoder = std::make_unique<VideoEncoder>(
+            runtime.mainThreadShared(), options, [this](int done, int total) { progress.emplace_back(done, total); },
+            [this](const Result<std::filesystem::path>& outcome) { finished = outcome; });
+    }
+
+    // Pushes every frame as room comes, the way the recorder does from its frames.
+    void PushAll(int frames = kFrames) {
+        for (int k = 0; k < frames;) {
+            if (encoder->Push(MakeFrame(k))) {
+                ++k;
+            } else {
+                runtime.Step(0.01f);
+            }
+        }
+    }
+
+    bool WaitForEnd() {
+        for (int n = 0; n < 3000 && !finished; ++n) {
+            runtime.Step(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return finished.has_value();
+    }
+
+    size_t FilesInFolder() const {
+        return size_t(std::distance(std::filesystem::directory_iterator(folder.Path()), {}));
+    }
+};
+
+// The images, loop count and every colour table of a GIF file.
+struct GifFacts {
+    int width = 0, height = 0, images = 0, loops = -1;
+    std::vector<std::array<uint8_t, 3>> colors;
+};
+
+GifFacts ReadGif(const std::string& bytes) {
+    GifFacts facts;
+    auto u8 = [&](size_t at) { return at < bytes.size() ? uint8_t(bytes[at]) : uint8_t(0); };
+    auto u16 = [&](size_t at) { return int(u8(at) | (u8(at + 1) << 8)); };
+    if (bytes.compare(0, 6, "GIF89a") != 0) return facts;
+    facts.width = u16(6);
+    facts.height = u16(8);
+    size_t at = 13;
+    auto table = [&](uint8_t flags) {
+        if (!(flags & 0x80)) return;
+        size_t entries = size_t(2) << (flags & 7);
+        for (size_t i = 0; i < entries; ++i) facts.colors.push_back({u8(at + 3 * i), u8(at + 3 * i + 1), u8(at + 3 * i + 2)});
+        at += 3 * entries;
+    };
+    auto skipBlocks = [&] {
+        while (at < bytes.size() && u8(at) != 0) at += size_t(u8(at)) + 1;
+        ++at;
+    };
+    table(u8(10));
+    while (at < bytes.size()) {
+        uint8_t kind = u8(at++);
+        if (kind == 0x3B) break;
+        if (kind == 0x21) {
+            uint8_t label = u8(at++);
+            if (label == 0xFF && bytes.compare(at + 1, 11, "NETSCAPE2.0") == 0) facts.loops = u16(at + 14);
+            skipBlocks();
+        } else if (kind == 0x2C) {
+            uint8_t flags = u8(at + 8);
+            at += 9;
+            table(flags);
+            ++at;  // LZW code size
+            skipBlocks();
+            ++facts.images;
+        } else {
+            break;
+        }
+    }
+    return facts;
+}
+
+TEST(VideoEncoder, Mp4HoldsEveryFrameAtItsSizeAndColours) {
+    EncoderRig rig;
+    rig.Start(VideoFormat::Mp4, "clip.mp4");
+    rig.PushAll();
+    rig.encoder->Finish();
+    ASSERT_TRUE(rig.WaitForEnd());
+    ASSERT_TRUE(*rig.finished) << rig.finished->error().message;
+    const auto path = rig.folder.Path() / "clip.mp4";
+    EXPECT_EQ(**rig.finished, path);
+    EXPECT_EQ(rig.FilesInFolder(), 1u) << "no temporary file is left";
+    ASSERT_FALSE(rig.progress.empty());
+    EXPECT_EQ(rig.progress.back(), std::make_pair(kFrames, kFrames));
+
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path, VideoLimits{}));
+    EXPECT_EQ(decoder.info().width, kWidth);
+    EXPECT_EQ(decoder.info().height, kHeight);
+    EXPECT_NEAR(decoder.info().frameRate, 30.0, 0.01);
+    VideoFrame frame;
+    int count = 0;
+    while (true) {
+        auto next = decoder.Next(frame);
+        ASSERT_TRUE(next) << next.error().message;
+        if (!*next) break;
+        if (count == 20) {
+            // Bottom row first: row 2 from the bottom, away from the bar (rows 0..3 at the top).
+            const uint8_t* left = frame.rgba.data() + (size_t(2) * kWidth + 8) * 4;
+            const uint8_t* right = frame.rgba.data() + (size_t(2) * kWidth + 56) * 4;
+            EXPECT_NEAR(left[0], 220, 16);
+            EXPECT_NEAR(left[2], 20, 16);
+            EXPECT_NEAR(right[0], 20, 16);
+            EXPECT_NEAR(right[2], 220, 16);
+        }
+        ++count;
+    }
+    EXPECT_EQ(count, kFrames);
+}
+
+TEST(VideoEncoder, GifLoopsForeverWithOnePaletteThatHoldsTheClipsColours) {
+    EncoderRig rig;
+    rig.Start(VideoFormat::Gif, "clip.gif");
+    rig.PushAll();
+    rig.encoder->Finish();
+    ASSERT_TRUE(rig.WaitForEnd());
+    ASSERT_TRUE(*rig.finished) << rig.finished->error().message;
+    EXPECT_EQ(rig.FilesInFolder(), 1u);
+    EXPECT_EQ(rig.progress.back(), std::make_pair(2 * kFrames, 2 * kFrames));
+
+    GifFacts gif = ReadGif(TempFolder::ReadAll(rig.folder.Path() / "clip.gif"));
+    EXPECT_EQ(gif.width, kWidth);
+    EXPECT_EQ(gif.height, kHeight);
+    EXPECT_EQ(gif.images, kFrames);
+    EXPECT_EQ(gif.loops, 0) << "0 loops forever";
+    auto has = [&](int r, int g, int b) {
+        for (const auto& c : gif.colors) {
+            if (std::abs(c[0] - r) <= 8 && std::abs(c[1] - g) <= 8 && std::abs(c[2] - b) <= 8) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(220, 20, 20));
+    EXPECT_TRUE(has(20, 20, 220));
+    EXPECT_TRUE(has(255, 255, 255));
+}
+
+TEST(VideoEncoder, CancelLeavesNoFileAndDeliversNothing) {
+    for (VideoFormat format : {VideoFormat::Mp4, VideoFormat::Gif}) {
+        EncoderRig rig;
+        rig.Start(format, "clip");
+        rig.PushAll(10);
+        rig.encoder->Cancel();
+        EXPECT_FALSE(rig.encoder->Push(MakeFrame(11)));
+        rig.runtime.Step(0.01f);
+        rig.encoder.reset();
+        rig.runtime.Step(0.01f);
+        EXPECT_FALSE(rig.finished.has_value());
+        EXPECT_EQ(rig.FilesInFolder(), 0u);
+    }
+}
+
+TEST(VideoEncoder, AFrameOfAnotherSizeFailsTheClipAndRemovesIt) {
+    EncoderRig rig;
+    rig.Start(VideoFormat::Mp4, "clip.mp4");
+    ASSERT_TRUE(rig.encoder->Push(MakeFrame(0)));
+    ASSERT_TRUE(rig.encoder->Push(std::make_shared<std::vector<uint8_t>>(16, uint8_t(0))));
+    rig.encoder->Finish();
+    ASSERT_TRUE(rig.WaitForEnd());
+    ASSERT_FALSE(*rig.finished);
+    EXPECT_NE(rig.finished->error().message.find("64x48"), std::string::npos) << rig.finished->error().message;
+    EXPECT_EQ(rig.FilesInFolder(), 0u);
+}
+
+TEST(GifPalette, KeepsFewColoursExactlyAndMapsEachToItsOwnEntry) {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+    GifPalette palette;
+    uint16_t keys[4];
+    palette.Add(pixels, 4, keys);
+    palette.Build();
+    ASSERT_EQ(palette.size(), 3);
+    auto colorOf = [&](int pixel) { return palette.colors()[palette.Index(keys[pixel])] & 0xFFFFFFu; };
+    EXPECT_EQ(colorOf(0), 0xFF0000u);
+    EXPECT_EQ(colorOf(1), 0x0000FFu);
+    EXPECT_EQ(colorOf(2), 0x00FF00u);
+    EXPECT_EQ(colorOf(3), 0xFF0000u);
+}
+
+TEST(GifPalette, ManyColoursShareTheEntriesWithLittleError) {
+    // A smooth two-channel gradient of 4096 colours.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) pixels.insert(pixels.end(), {uint8_t(x * 4), uint8_t(y * 4), 128, 255});
+    }
+    GifPalette palette;
+    std::vector<uint16_t> keys(pixels.size() / 4);
+    palette.Add(pixels.data(), keys.size(), keys.data());
+    palette.Build();
+    EXPECT_EQ(palette.size(), GifPalette::kColors);
+    int worst = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        uint32_t c = palette.colors()[palette.Index(keys[i])];
+        worst = std::max({worst, std::abs(int((c >> 16) & 255) - pixels[i * 4]),
+                          std::abs(int((c >> 8) & 255) - pixels[i * 4 + 1]), std::abs(int(c & 255) - pixels[i * 4 + 2])});
+    }
+    EXPECT_LE(worst, 16);
+}
+
+}  // namespace
+}  // namespace Engine
