@@ -127,7 +127,7 @@ void BuildClipRecorder(Engine::Runtime& runtime, EditorParts& parts) {
 
     SceneObject& screen = parts.masterCanvas->gameObject();
     ui.RoundButton(screen.transform(), "buttonRecordClip", kRecordGlyph, {0.0f, 1.0f}, {456.0f, -44.0f},
-                   "ClipRecorder.Record", std::string("both"))
+                   "ClipRecorder.Record")
         .AddComponent<Engine::Tooltip>("Record a 3-second clip (Ctrl+R)");
 }
 

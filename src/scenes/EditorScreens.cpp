@@ -50,7 +50,7 @@ Main::View::CircleButton* Button(const UiKit& ui, Engine::Transform& parent, con
 void AddShortcuts(SceneObject& object) {
     auto& keys = object.AddComponent<Main::View::KeyboardShortcuts>();
     for (const ShortcutInfo& info : EditorShortcutList()) {
-        keys.bindings.push_back({info.key, info.ctrl, info.shift, info.operation, info.argument, info.label});
+        keys.bindings.push_back({info.key, info.ctrl, info.shift, info.operation, {}, info.label});
     }
 }
 
@@ -291,7 +291,7 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::D, false, Shift::Up, "MasterCanvas.OnClickCollectionView", "D", "ready-made designs"},
         {KeyCode::K, false, Shift::Up, "MasterCanvas.OnClickCapSelectionButton", "K", "cape catalogue"},
         // Recording a clip of the 3D view.
-        {KeyCode::R, true, Shift::Up, "ClipRecorder.Record", "Ctrl+R", "record a clip", std::string("both")},
+        {KeyCode::R, true, Shift::Up, "ClipRecorder.Record", "Ctrl+R", "record a clip"},
     };
     return list;
 }
