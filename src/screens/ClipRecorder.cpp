@@ -32,6 +32,11 @@ ClipRecorder::ClipRecorder() = default;
 ClipRecorder::~ClipRecorder() = default;
 
 void ClipRecorder::Record(const std::string& formats) {
+    // A second press while one runs is no mistake worth a dialog.
+    if (recording) {
+        Engine::Log::Info("clip: already recording");
+        return;
+    }
     Formats chosen = Formats::Both;
     if (formats == "mp4") {
         chosen = Formats::Mp4;
@@ -55,7 +60,7 @@ Engine::Result<void> ClipRecorder::Start(Formats formats) {
     if (recording) return refuse("A clip is being recorded already");
     if (!runtime().GetService<Engine::CameraCapture>().available()) return refuse("Recording needs a window");
     std::optional<RecordingSubject> chosen = subject ? subject() : std::nullopt;
-    if (!chosen || !chosen->camera || !chosen->poseAt) return refuse("There is nothing to record");
+    if (!chosen || !chosen->camera || !chosen->poseAt) return refuse("There is nothing to record here");
     auto folder = runtime().GetService<Engine::GallerySaver>().AlbumFolder(album);
     if (!folder) return refuse("The clip can't be saved to the gallery: " + folder.error().message);
 

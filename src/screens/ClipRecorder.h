@@ -68,7 +68,8 @@ public:
     // Starts a recording; the error (already recording, no window, nothing to record, no gallery)
     // is also kept as lastError.
     Engine::Result<void> Start(Formats formats);
-    // "mp4", "gif", "both" or "" (both); the operation's form.
+    // "mp4", "gif", "both" or "" (both); the operation's form. Ignored while recording; a
+    // failure to start is raised as `failed`.
     void Record(const std::string& formats);
     void Cancel();
 

@@ -6,6 +6,8 @@ namespace Main::View {
 
 std::optional<RecordingSubject> TurntableSubject(Controller::CameraController& orbit) {
     if (!orbit.Cam || !orbit.mainCamera) return std::nullopt;
+    // Behind another screen (the ready-made designs) the view shows no model.
+    if (orbit.isEditorShowing && !orbit.isEditorShowing()) return std::nullopt;
     struct View {
         float x, y, distance;
         glm::vec3 pan;

@@ -12,7 +12,7 @@ class CameraController;
 
 namespace Main::View {
 
-// Nothing when the orbit camera has no camera.
+// Nothing when the orbit camera has no camera or the editor is not showing.
 std::optional<RecordingSubject> TurntableSubject(Controller::CameraController& orbit);
 
 }  // namespace Main::View

@@ -69,6 +69,8 @@ TEST_F(ClipWindow, CtrlRRecordsBothFilesIntoTheGalleryAndRestoresTheView) {
     Chord(editor(), KeyCode::R, true);
     ASSERT_TRUE(Recorder(editor()).active());
     EXPECT_FALSE(editor().parts().controller->AllowAction()) << "the tools wait while a clip is recorded";
+    Chord(editor(), KeyCode::R, true);  // a second press while recording changes nothing
+    EXPECT_FALSE(editor().parts().errorCanvas->gameObject().activeSelf());
     ASSERT_TRUE(StepUntilRecorded(editor()));
     ASSERT_EQ(Recorder(editor()).lastError(), "");
 
