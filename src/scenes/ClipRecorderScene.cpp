@@ -112,6 +112,8 @@ void BuildClipRecorder(Engine::Runtime& runtime, EditorParts& parts) {
     UiKit ui(runtime);
     auto& recorder = runtime.CreateObject("ClipRecorder").AddComponent<ClipRecorder>();
     Main::Controller::CameraController* orbit = parts.camera;
+    // What the main 3D view shows, turned once round. A view with moving parts of its own adds
+    // them here, e.g. Main::View::AlsoPosing(*turntable, sample the animation at t, resume it).
     recorder.subject = [orbit]() -> std::optional<Main::View::RecordingSubject> {
         if (!orbit) return std::nullopt;
         return Main::View::TurntableSubject(*orbit);

@@ -28,6 +28,21 @@ void RemoveQuietly(const std::filesystem::path& file) {
 
 }  // namespace
 
+RecordingSubject AlsoPosing(RecordingSubject subject, std::function<void(double t)> poseAt,
+                            std::function<void()> restore) {
+    RecordingSubject both;
+    both.camera = subject.camera;
+    both.poseAt = [first = std::move(subject.poseAt), then = std::move(poseAt)](double t) {
+        if (first) first(t);
+        if (then) then(t);
+    };
+    both.restore = [first = std::move(subject.restore), then = std::move(restore)] {
+        if (first) first();
+        if (then) then();
+    };
+    return both;
+}
+
 ClipRecorder::ClipRecorder() = default;
 ClipRecorder::~ClipRecorder() = default;
 

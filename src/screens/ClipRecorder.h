@@ -36,6 +36,11 @@ struct RecordingSubject {
     std::function<void()> restore;
 };
 
+// `subject` that also poses something else at each time (an animation sampled at t) and puts
+// it back after the subject's own restore.
+RecordingSubject AlsoPosing(RecordingSubject subject, std::function<void(double t)> poseAt,
+                            std::function<void()> restore);
+
 class ClipRecorder : public Engine::Component {
 public:
     static constexpr int kFrameRate = 30;

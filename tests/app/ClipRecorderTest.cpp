@@ -135,6 +135,18 @@ TEST(ClipRecorderHeadless, SaysItNeedsAWindowAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(editor.gallery.Path() / "Dorvane"));
 }
 
+TEST(ClipRecorderSubject, AlsoPosingPosesAndRestoresBothInOrder) {
+    std::vector<std::string> calls;
+    Main::View::RecordingSubject turntable{nullptr, [&](double t) { calls.push_back("turn " + std::to_string(int(t * 30))); },
+                                           [&] { calls.push_back("turn back"); }};
+    auto both = Main::View::AlsoPosing(
+        turntable, [&](double t) { calls.push_back("pose " + std::to_string(int(t * 30))); },
+        [&] { calls.push_back("resume"); });
+    both.poseAt(2.0 / 30);
+    both.restore();
+    EXPECT_EQ(calls, (std::vector<std::string>{"turn 2", "pose 2", "turn back", "resume"}));
+}
+
 TEST(ClipRecorderHeadless, RefusesAnUnknownFormat) {
     EditorFixture editor;
     editor.Build();

@@ -48,12 +48,13 @@ struct CameraCaptureGl : ::testing::Test {
         camera->rect = {0.0f, 0.0f, 0.5f, 1.0f};
     }
 
-    void AddQuad(glm::vec3 position, float size, Color color) {
+    SceneObject& AddQuad(glm::vec3 position, float size, Color color) {
         SceneObject& object = runtime.CreateObject("quad");
         object.transform().SetPosition(position);
         object.transform().SetLocalScale({size, size, 1});
         auto material = std::make_shared<Material>("tiles");
         object.AddComponent<MeshRenderer>(Mesh::Quad(), material).mesh->SetAllColors(color);
+        return object;
     }
 
     DecodedImage WindowFrame() {
@@ -68,7 +69,7 @@ struct CameraCaptureGl : ::testing::Test {
 TEST_F(CameraCaptureGl, QuadInFrontOfTheCameraShowsAtTheCentreOfTheCapture) {
     const Color red{1.0f, 0.0f, 0.0f};
     const Color green{0.0f, 1.0f, 0.0f};
-    AddQuad({0, 0, 0}, 2.0f, red);
+    SceneObject& redQuad = AddQuad({0, 0, 0}, 2.0f, red);
     AddQuad({3, 0, 0}, 2.0f, green);  // right of the centre, as the camera looks along +z
     const DecodedImage before = WindowFrame();
 
@@ -94,6 +95,13 @@ TEST_F(CameraCaptureGl, QuadInFrontOfTheCameraShowsAtTheCentreOfTheCapture) {
     const DecodedImage after = WindowFrame();
     ASSERT_EQ(after.rgba.size(), before.rgba.size());
     EXPECT_TRUE(after.rgba == before.rgba);
+
+    // What moves between two captures of one frame (a posed subject) shows where it went.
+    redQuad.transform().SetPosition({-3, 0, 0});
+    auto moved = capture.Render(*camera, 120, 120);
+    ASSERT_TRUE(moved) << moved.error().message;
+    EXPECT_TRUE(Near(*moved, 60, 60, kBackground));
+    EXPECT_TRUE(Near(*moved, 60 - 31, 60, red));
 }
 
 TEST_F(CameraCaptureGl, RefusesSizesOutOfRange) {
