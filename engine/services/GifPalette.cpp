@@ -7,15 +7,21 @@ namespace Engine {
 
 namespace {
 
+constexpr uint32_t kKeys = 1u << 18;
+constexpr uint16_t kUnknown = 0xFFFF;
+
+// Thresholds 0..15 of the 4x4 Bayer pattern.
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
 struct Entry {
-    uint16_t key;
+    uint32_t key;
     uint32_t count;
     std::array<int, 3> rgb;  // 8-bit
 };
 
-std::array<int, 3> Expand(uint16_t key) {
-    int r = (key >> 11) & 31, g = (key >> 5) & 63, b = key & 31;
-    return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
+std::array<int, 3> Expand(uint32_t key) {
+    int r = int(key >> 12) & 63, g = int(key >> 6) & 63, b = int(key) & 63;
+    return {(r << 2) | (r >> 4), (g << 2) | (g >> 4), (b << 2) | (b >> 4)};
 }
 
 // A run of entries [first, end) of one box.
@@ -50,20 +56,16 @@ struct Box {
 
 }  // namespace
 
-GifPalette::GifPalette() : counts(1u << 16, 0), lookup(1u << 16, 0) {}
+GifPalette::GifPalette() : counts(kKeys, 0), lookup(kKeys, kUnknown) {}
 
-void GifPalette::Add(const uint8_t* rgba, size_t pixels, uint16_t* keys) {
-    for (size_t i = 0; i < pixels; ++i, rgba += 4) {
-        uint16_t key = Key(rgba[0], rgba[1], rgba[2]);
-        keys[i] = key;
-        ++counts[key];
-    }
+void GifPalette::Add(const uint8_t* rgb, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, rgb += 3) ++counts[Key(rgb[0], rgb[1], rgb[2])];
 }
 
 void GifPalette::Build() {
     std::vector<Entry> entries;
     for (size_t key = 0; key < counts.size(); ++key) {
-        if (counts[key] > 0) entries.push_back({uint16_t(key), counts[key], Expand(uint16_t(key))});
+        if (counts[key] > 0) entries.push_back({uint32_t(key), counts[key], Expand(uint32_t(key))});
     }
     palette.fill(0xFF000000u);
     used = 0;
@@ -109,21 +111,37 @@ void GifPalette::Build() {
         palette[size_t(used++)] = 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
     }
 
-    // Nearest entry for every colour seen (a colour near a box edge may sit closer to the neighbour).
-    for (const Entry& entry : entries) {
-        int best = 0;
-        int bestDistance = std::numeric_limits<int>::max();
-        for (int n = 0; n < used; ++n) {
-            int dr = int((palette[size_t(n)] >> 16) & 255) - entry.rgb[0];
-            int dg = int((palette[size_t(n)] >> 8) & 255) - entry.rgb[1];
-            int db = int(palette[size_t(n)] & 255) - entry.rgb[2];
-            int distance = dr * dr * 3 + dg * dg * 4 + db * db * 2;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = n;
-            }
+}
+
+uint8_t GifPalette::Nearest(uint32_t key) {
+    if (lookup[key] != kUnknown) return uint8_t(lookup[key]);
+    const std::array<int, 3> rgb = Expand(key);
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int n = 0; n < used; ++n) {
+        int dr = int((palette[size_t(n)] >> 16) & 255) - rgb[0];
+        int dg = int((palette[size_t(n)] >> 8) & 255) - rgb[1];
+        int db = int(palette[size_t(n)] & 255) - rgb[2];
+        int distance = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = n;
         }
-        lookup[entry.key] = uint8_t(best);
+    }
+    lookup[key] = uint16_t(best);
+    return uint8_t(best);
+}
+
+uint8_t GifPalette::Index(uint8_t r, uint8_t g, uint8_t b) { return Nearest(Key(r, g, b)); }
+
+void GifPalette::Map(const uint8_t* rgb, int width, int height, uint8_t* indices) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, rgb += 3) {
+            // In quarter levels: -3.75 .. +3.75 levels.
+            const int offset2 = kBayer[y & 3][x & 3] * 2 - 15;
+            auto channel = [offset2](uint8_t value) { return std::clamp((int(value) * 4 + offset2 + 2) / 4, 0, 255); };
+            *indices++ = Nearest(Key(channel(rgb[0]), channel(rgb[1]), channel(rgb[2])));
+        }
     }
 }
 

@@ -15,8 +15,14 @@ namespace {
 
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
-    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                                   std::to_string(counter++) + ".part");
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter++);
+    name += ".part";
+    return target.parent_path() / name;
 }
 
 }  // namespace
@@ -119,7 +125,7 @@ Result<void> VideoEncoder::Encode() {
     if (!opened) return opened.error();
     ClipFileWriter& writer = **opened;
     std::unique_ptr<GifPalette> palette = gif ? std::make_unique<GifPalette>() : nullptr;
-    std::vector<std::vector<uint16_t>> kept;  // the GIF's frames as palette keys
+    std::vector<std::vector<uint8_t>> kept;  // the GIF's frames, RGB
 
     auto report = [this](int done, int total) {
         Deliver([progress = onProgress, done, total] {
@@ -140,8 +146,14 @@ Result<void> VideoEncoder::Encode() {
         if (frame->size() != pixels * 4) return MakeError("video: a frame is not " + std::to_string(settings.width) +
                                                           "x" + std::to_string(settings.height));
         if (gif) {
-            std::vector<uint16_t>& keys = kept.emplace_back(pixels);
-            palette->Add(frame->data(), pixels, keys.data());
+            std::vector<uint8_t>& rgb = kept.emplace_back(pixels * 3);
+            const uint8_t* from = frame->data();
+            for (size_t i = 0; i < pixels; ++i, from += 4) {
+                rgb[i * 3] = from[0];
+                rgb[i * 3 + 1] = from[1];
+                rgb[i * 3 + 2] = from[2];
+            }
+            palette->Add(rgb.data(), pixels);
         } else if (auto written = writer.WriteRgba(frame->data()); !written) {
             return written;
         }
@@ -153,8 +165,8 @@ Result<void> VideoEncoder::Encode() {
         std::vector<uint8_t> indices(pixels);
         for (size_t n = 0; n < kept.size(); ++n) {
             if (shared->cancelled) return MakeError("video: cancelled");
-            for (size_t i = 0; i < pixels; ++i) indices[i] = palette->Index(kept[n][i]);
-            std::vector<uint16_t>().swap(kept[n]);
+            palette->Map(kept[n].data(), settings.width, settings.height, indices.data());
+            std::vector<uint8_t>().swap(kept[n]);
             if (auto written = writer.WriteIndexed(indices.data(), palette->colors()); !written) return written;
             report(settings.frames + int(n) + 1, total);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Encodes a clip on a worker thread: the main thread pushes RGBA8 frames (top row first) into a
 // small bounded queue, the worker turns them into an MP4 or an animated GIF (see ClipFileWriter;
-// the GIF's palette is made from all the clip's frames, so they are kept until the end, 2 bytes a
+// the GIF's palette is made from all the clip's frames, so they are kept until the end, 3 bytes a
 // pixel). The file is written under a hidden temporary name in the target's folder and renamed to
 // the target (replacing it) only once complete: a cancel, a failure or a crash never leaves a
 // partial file under the target's name, and a cancel or a failure removes the temporary one.

@@ -222,38 +222,45 @@ TEST(VideoEncoder, AFrameOfAnotherSizeFailsTheClipAndRemovesIt) {
     EXPECT_EQ(rig.FilesInFolder(), 0u);
 }
 
-TEST(GifPalette, KeepsFewColoursExactlyAndMapsEachToItsOwnEntry) {
-    const uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+TEST(GifPalette, KeepsFewColoursExactlyAndFlatAreasStayFlatUnderTheDither) {
+    const uint8_t colors[][3] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 255}};
+    std::vector<uint8_t> rgb;
+    for (int n = 0; n < 64; ++n) rgb.insert(rgb.end(), colors[n / 16], colors[n / 16] + 3);  // 4 flat 4x4 blocks
     GifPalette palette;
-    uint16_t keys[4];
-    palette.Add(pixels, 4, keys);
+    palette.Add(rgb.data(), 64);
     palette.Build();
-    ASSERT_EQ(palette.size(), 3);
-    auto colorOf = [&](int pixel) { return palette.colors()[palette.Index(keys[pixel])] & 0xFFFFFFu; };
-    EXPECT_EQ(colorOf(0), 0xFF0000u);
-    EXPECT_EQ(colorOf(1), 0x0000FFu);
-    EXPECT_EQ(colorOf(2), 0x00FF00u);
-    EXPECT_EQ(colorOf(3), 0xFF0000u);
+    ASSERT_EQ(palette.size(), 4);
+    std::vector<uint8_t> indices(64);
+    palette.Map(rgb.data(), 4, 16, indices.data());
+    for (int n = 0; n < 64; ++n) {
+        const uint8_t* c = colors[n / 16];
+        EXPECT_EQ(palette.colors()[indices[size_t(n)]] & 0xFFFFFFu, uint32_t(c[0] << 16 | c[1] << 8 | c[2])) << n;
+    }
 }
 
-TEST(GifPalette, ManyColoursShareTheEntriesWithLittleError) {
-    // A smooth two-channel gradient of 4096 colours.
-    std::vector<uint8_t> pixels;
+TEST(GifPalette, ASmoothGradientSharesTheEntriesWithLittleErrorAndNoBands) {
+    // A two-channel gradient of 4096 colours, 64 wide.
+    std::vector<uint8_t> rgb;
     for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) pixels.insert(pixels.end(), {uint8_t(x * 4), uint8_t(y * 4), 128, 255});
+        for (int x = 0; x < 64; ++x) rgb.insert(rgb.end(), {uint8_t(x * 4), uint8_t(y * 4), 128});
     }
     GifPalette palette;
-    std::vector<uint16_t> keys(pixels.size() / 4);
-    palette.Add(pixels.data(), keys.size(), keys.data());
+    palette.Add(rgb.data(), 64 * 64);
     palette.Build();
     EXPECT_EQ(palette.size(), GifPalette::kColors);
+    std::vector<uint8_t> indices(64 * 64);
+    palette.Map(rgb.data(), 64, 64, indices.data());
     int worst = 0;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        uint32_t c = palette.colors()[palette.Index(keys[i])];
-        worst = std::max({worst, std::abs(int((c >> 16) & 255) - pixels[i * 4]),
-                          std::abs(int((c >> 8) & 255) - pixels[i * 4 + 1]), std::abs(int(c & 255) - pixels[i * 4 + 2])});
+    double rowError = 0.0;  // the mean red error along row 10: a dither averages out, a band does not
+    for (size_t i = 0; i < indices.size(); ++i) {
+        uint32_t c = palette.colors()[indices[i]];
+        int dr = int((c >> 16) & 255) - rgb[i * 3];
+        worst = std::max({worst, std::abs(dr), std::abs(int((c >> 8) & 255) - rgb[i * 3 + 1]),
+                          std::abs(int(c & 255) - rgb[i * 3 + 2])});
+        if (i / 64 == 10) rowError += dr / 64.0;
     }
-    EXPECT_LE(worst, 16);
+    EXPECT_LE(worst, 20);
+    EXPECT_LE(std::abs(rowError), 4.0);
 }
 
 }  // namespace
