@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/Tooltip.h"
 #include "engine/ui/UiKit.h"
 #include "scenes/EditorParts.h"
@@ -29,8 +30,8 @@ using Engine::SceneObject;
 using Main::View::ClipRecorder;
 
 constexpr char32_t kRecordGlyph = 0xF03D;  // a video camera
-constexpr glm::vec2 kPanelSize{400.0f, 122.0f};
-constexpr float kBarWidth = 340.0f;
+constexpr glm::vec2 kPanelSize{560.0f, 56.0f};
+constexpr float kBarWidth = 160.0f;
 
 SceneObject* FindBelow(SceneObject& object, const std::string& name) {
     for (Engine::Transform* child : object.transform().children()) {
@@ -41,18 +42,19 @@ SceneObject* FindBelow(SceneObject& object, const std::string& name) {
     return nullptr;
 }
 
-// A strip under the header, over the model but not modal: the window keeps answering.
+// One row under the header (what it says, the bar, Cancel), over the model but not modal: the
+// window keeps answering.
 void BuildProgressPanel(const UiKit& ui, ClipRecorder& recorder) {
     SceneObject& object = ui.runtime.CreateObject("ClipRecorderPanel");
     Engine::Canvas::AddScaled(object, 9, 0.75f);
     SceneObject& card = ui.runtime.CreateObject("Card", &object.transform());
-    ui.Place(card, {0.5f, 1.0f}, {0.0f, -170.0f}, kPanelSize);
+    ui.Place(card, {0.5f, 1.0f}, {0.0f, -132.0f}, kPanelSize);
     card.AddComponent<Engine::Image>().color = kPanelColor;
 
-    recorder.progressText =
-        &ui.Caption(card.transform(), "ClipProgressText", "", {0.0f, 34.0f}, {kPanelSize.x - 30.0f, 32.0f}, 20);
+    recorder.progressText = &ui.Caption(card.transform(), "ClipProgressText", "", {-140.0f, 0.0f}, {230.0f, 32.0f}, 19);
+    recorder.progressText->alignment = Engine::TextAnchor::MiddleLeft;
     SceneObject& track = ui.runtime.CreateObject("ClipProgressTrack", &card.transform());
-    ui.Place(track, {0.5f, 0.5f}, {0.0f, 4.0f}, {kBarWidth, 10.0f});
+    ui.Place(track, {0.5f, 0.5f}, {62.0f, 0.0f}, {kBarWidth, 10.0f});
     auto& trackImage = track.AddComponent<Engine::Image>();
     trackImage.color = kButtonColor;
     trackImage.raycastTarget = false;
@@ -64,7 +66,7 @@ void BuildProgressPanel(const UiKit& ui, ClipRecorder& recorder) {
     recorder.progressBar = &barRect;
     recorder.progressBarWidth = kBarWidth;
 
-    ui.TextButton(card.transform(), "ClipCancel", "Cancel", {0.0f, -34.0f}, {150.0f, 40.0f}, "ClipRecorder.Cancel",
+    ui.TextButton(card.transform(), "ClipCancel", "Cancel", {214.0f, 0.0f}, {100.0f, 38.0f}, "ClipRecorder.Cancel",
                   kButtonColor);
     ui.EscapeCalls(object, "ClipRecorder.Cancel");
     object.SetActive(false);
