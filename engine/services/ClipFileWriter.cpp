@@ -48,7 +48,7 @@ ClipFileWriter::ClipFileWriter() : state(std::make_unique<State>()) {}
 ClipFileWriter::~ClipFileWriter() = default;
 
 Result<std::unique_ptr<ClipFileWriter>> ClipFileWriter::Open(Kind kind, const std::filesystem::path& path, int width,
-                                                             int height, int frameRate) {
+                                                             int height, int frameRate, bool useX264) {
     const bool mp4 = kind == Kind::Mp4;
     const int outWidth = mp4 ? width & ~1 : width;
     const int outHeight = mp4 ? height & ~1 : height;
@@ -64,7 +64,7 @@ Result<std::unique_ptr<ClipFileWriter>> ClipFileWriter::Open(Kind kind, const st
 
     const AVCodec* codec = nullptr;
     if (mp4) {
-        codec = avcodec_find_encoder_by_name("libx264");
+        if (useX264) codec = avcodec_find_encoder_by_name("libx264");
         if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     } else {
         codec = avcodec_find_encoder(AV_CODEC_ID_GIF);

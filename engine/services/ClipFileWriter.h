@@ -18,9 +18,10 @@ class ClipFileWriter {
 public:
     enum class Kind { Mp4, Gif };
 
-    // MP4 drops an odd last column or row (the encoder needs even sizes).
+    // MP4 drops an odd last column or row (the encoder needs even sizes). Without `useX264` an
+    // MP4 takes the mpeg4 encoder, as it does where libx264 is missing.
     static Result<std::unique_ptr<ClipFileWriter>> Open(Kind kind, const std::filesystem::path& path, int width,
-                                                        int height, int frameRate);
+                                                        int height, int frameRate, bool useX264 = true);
     ~ClipFileWriter();
     ClipFileWriter(const ClipFileWriter&) = delete;
     ClipFileWriter& operator=(const ClipFileWriter&) = delete;

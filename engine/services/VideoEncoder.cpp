@@ -121,7 +121,7 @@ Result<void> VideoEncoder::Encode() {
     const size_t pixels = size_t(settings.width) * size_t(settings.height);
     const int total = gif ? settings.frames * 2 : settings.frames;
     auto opened = ClipFileWriter::Open(gif ? ClipFileWriter::Kind::Gif : ClipFileWriter::Kind::Mp4, temporary,
-                                       settings.width, settings.height, settings.frameRate);
+                                       settings.width, settings.height, settings.frameRate, settings.useX264);
     if (!opened) return opened.error();
     ClipFileWriter& writer = **opened;
     std::unique_ptr<GifPalette> palette = gif ? std::make_unique<GifPalette>() : nullptr;

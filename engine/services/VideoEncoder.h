@@ -37,6 +37,7 @@ struct VideoEncoderOptions {
     int frameRate = 30;
     int frames = 0;  // how many the clip has; more are refused
     size_t queueFrames = 6;
+    bool useX264 = true;  // false: the mpeg4 encoder, as where libx264 is missing
 };
 
 class VideoEncoder {

@@ -27,15 +27,15 @@ constexpr int kHeight = 48;
 constexpr int kFrames = 30;
 
 // Frame k: red on the left, blue on the right, a white bar that moves down with k.
-VideoEncoder::Frame MakeFrame(int k) {
-    auto rgba = std::make_shared<std::vector<uint8_t>>(size_t(kWidth * kHeight * 4));
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            uint8_t* p = rgba->data() + (size_t(y) * kWidth + size_t(x)) * 4;
-            bool bar = y / 4 == k % (kHeight / 4);
-            p[0] = bar ? 255 : (x < kWidth / 2 ? 220 : 20);
+VideoEncoder::Frame MakeFrame(int k, int width = kWidth, int height = kHeight) {
+    auto rgba = std::make_shared<std::vector<uint8_t>>(size_t(width * height * 4));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = rgba->data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            bool bar = y / 4 == k % (height / 4);
+            p[0] = bar ? 255 : (x < width / 2 ? 220 : 20);
             p[1] = bar ? 255 : 20;
-            p[2] = bar ? 255 : (x < kWidth / 2 ? 20 : 220);
+            p[2] = bar ? 255 : (x < width / 2 ? 20 : 220);
             p[3] = 255;
         }
     }
@@ -49,13 +49,17 @@ struct EncoderRig {
     std::vector<std::pair<int, int>> progress;
     std::optional<Result<std::filesystem::path>> finished;
 
-    void Start(VideoFormat format, const std::string& name, int frames = kFrames) {
+    int width = kWidth;
+    int height = kHeight;
+
+    void Start(VideoFormat format, const std::string& name, int frames = kFrames, bool useX264 = true) {
         VideoEncoderOptions options;
         options.path = folder.Path() / name;
         options.format = format;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = width;
+        options.height = height;
         options.frames = frames;
+        options.useX264 = useX264;
         encoder = std::make_unique<VideoEncoder>(
             runtime.mainThreadShared(), options, [this](int done, int total) { progress.emplace_back(done, total); },
             [this](const Result<std::filesystem::path>& outcome) { finished = outcome; });
@@ -64,7 +68,7 @@ struct EncoderRig {
     // Pushes every frame as room comes, the way the recorder does from its frames.
     void PushAll(int frames = kFrames) {
         for (int k = 0; k < frames;) {
-            if (encoder->Push(MakeFrame(k))) {
+            if (encoder->Push(MakeFrame(k, width, height))) {
                 ++k;
             } else {
                 runtime.Step(0.01f);
@@ -131,42 +135,55 @@ GifFacts ReadGif(const std::string& bytes) {
     return facts;
 }
 
-TEST(VideoEncoder, Mp4HoldsEveryFrameAtItsSizeAndColours) {
-    EncoderRig rig;
-    rig.Start(VideoFormat::Mp4, "clip.mp4");
-    rig.PushAll();
-    rig.encoder->Finish();
-    ASSERT_TRUE(rig.WaitForEnd());
-    ASSERT_TRUE(*rig.finished) << rig.finished->error().message;
-    const auto path = rig.folder.Path() / "clip.mp4";
-    EXPECT_EQ(**rig.finished, path);
-    EXPECT_EQ(rig.FilesInFolder(), 1u) << "no temporary file is left";
-    ASSERT_FALSE(rig.progress.empty());
-    EXPECT_EQ(rig.progress.back(), std::make_pair(kFrames, kFrames));
+TEST(VideoEncoder, Mp4HoldsEveryFrameAtItsEvenSizeAndColours) {
+    const struct {
+        int width, height;
+        bool useX264;
+        int outWidth, outHeight;
+        const char* sampleEntry;  // the MP4's name of the codec
+    } cases[] = {{64, 48, true, 64, 48, "avc1"}, {65, 47, true, 64, 46, "avc1"}, {64, 48, false, 64, 48, "mp4v"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.useX264 ? " libx264" : " mpeg4"));
+        EncoderRig rig;
+        rig.width = c.width;
+        rig.height = c.height;
+        rig.Start(VideoFormat::Mp4, "clip.mp4", kFrames, c.useX264);
+        rig.PushAll();
+        rig.encoder->Finish();
+        ASSERT_TRUE(rig.WaitForEnd());
+        ASSERT_TRUE(*rig.finished) << rig.finished->error().message;
+        const auto path = rig.folder.Path() / "clip.mp4";
+        EXPECT_EQ(**rig.finished, path);
+        EXPECT_EQ(rig.FilesInFolder(), 1u) << "no temporary file is left";
+        EXPECT_NE(TempFolder::ReadAll(path).find(c.sampleEntry), std::string::npos);
+        ASSERT_FALSE(rig.progress.empty());
+        EXPECT_EQ(rig.progress.back(), std::make_pair(kFrames, kFrames));
 
-    VideoDecoder decoder;
-    ASSERT_TRUE(decoder.Open(path, VideoLimits{}));
-    EXPECT_EQ(decoder.info().width, kWidth);
-    EXPECT_EQ(decoder.info().height, kHeight);
-    EXPECT_NEAR(decoder.info().frameRate, 30.0, 0.01);
-    VideoFrame frame;
-    int count = 0;
-    while (true) {
-        auto next = decoder.Next(frame);
-        ASSERT_TRUE(next) << next.error().message;
-        if (!*next) break;
-        if (count == 20) {
-            // Bottom row first: row 2 from the bottom, away from the bar (rows 0..3 at the top).
-            const uint8_t* left = frame.rgba.data() + (size_t(2) * kWidth + 8) * 4;
-            const uint8_t* right = frame.rgba.data() + (size_t(2) * kWidth + 56) * 4;
-            EXPECT_NEAR(left[0], 220, 16);
-            EXPECT_NEAR(left[2], 20, 16);
-            EXPECT_NEAR(right[0], 20, 16);
-            EXPECT_NEAR(right[2], 220, 16);
+        VideoDecoder decoder;
+        ASSERT_TRUE(decoder.Open(path, VideoLimits{}));
+        EXPECT_EQ(decoder.info().width, c.outWidth);
+        EXPECT_EQ(decoder.info().height, c.outHeight);
+        EXPECT_NEAR(decoder.info().frameRate, 30.0, 0.01);
+        VideoFrame frame;
+        int count = 0;
+        while (true) {
+            auto next = decoder.Next(frame);
+            ASSERT_TRUE(next) << next.error().message;
+            if (!*next) break;
+            if (count == 20) {
+                // Bottom row first: row 2 from the bottom, away from the bar (near the top).
+                const size_t row = size_t(2) * size_t(c.outWidth);
+                const uint8_t* left = frame.rgba.data() + (row + 8) * 4;
+                const uint8_t* right = frame.rgba.data() + (row + size_t(c.outWidth) - 8) * 4;
+                EXPECT_NEAR(left[0], 220, 16);
+                EXPECT_NEAR(left[2], 20, 16);
+                EXPECT_NEAR(right[0], 20, 16);
+                EXPECT_NEAR(right[2], 220, 16);
+            }
+            ++count;
         }
-        ++count;
+        EXPECT_EQ(count, kFrames);
     }
-    EXPECT_EQ(count, kFrames);
 }
 
 TEST(VideoEncoder, GifLoopsForeverWithOnePaletteThatHoldsTheClipsColours) {
