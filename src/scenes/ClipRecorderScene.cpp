@@ -16,6 +16,7 @@
 #include "engine/ui/UiKit.h"
 #include "scenes/EditorParts.h"
 #include "scenes/UiKit.h"
+#include "screens/CircleButton.h"
 #include "screens/ClipRecorder.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/MasterCanvas.h"
@@ -130,9 +131,20 @@ void BuildClipRecorder(Engine::Runtime& runtime, EditorParts& parts) {
     CheckRegistered(registry.Register("ClipRecorder.Cancel", recorder, &ClipRecorder::Cancel));
 
     SceneObject& screen = parts.masterCanvas->gameObject();
+    Main::View::CircleButton* circle = nullptr;
     ui.RoundButton(screen.transform(), "buttonRecordClip", kRecordGlyph, {0.0f, 1.0f}, {456.0f, -44.0f},
-                   "ClipRecorder.Record")
+                   "ClipRecorder.Record", {}, &circle)
         .AddComponent<Engine::Tooltip>("Record a 3-second clip (Ctrl+R)");
+    // The button's ring shows while a clip is being recorded.
+    if (circle) {
+        recorder.activeChanged.Add([circle](bool active) {
+            if (active) {
+                circle->MarkSelected();
+            } else {
+                circle->MarkDeselected();
+            }
+        });
+    }
 }
 
 nlohmann::json ClipRecorderState(Engine::Runtime& runtime) {

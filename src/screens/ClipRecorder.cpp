@@ -113,6 +113,7 @@ Engine::Result<void> ClipRecorder::Start(Formats formats) {
     recording = true;
     Engine::Log::Info("clip: recording {} frames of {}x{}", kFrames, kSize, kSize);
     ShowPanel();
+    activeChanged.Raise(true);
     return {};
 }
 
@@ -203,9 +204,11 @@ void ClipRecorder::Stop() {
         RemoveQuietly(output.written);
     }
     outputs.clear();
+    const bool wasRecording = recording;
     recording = false;
     current = {};
     if (panel) panel->SetActive(false);
+    if (wasRecording) activeChanged.Raise(false);
 }
 
 void ClipRecorder::OnDestroy() { Stop(); }

@@ -69,6 +69,8 @@ public:
     // first), or the error that stopped it. A cancel raises nothing.
     Engine::HandlerList<const std::vector<std::filesystem::path>&> saved;
     Engine::HandlerList<const std::string&> failed;
+    // Raised when a recording starts (true) and when it ends in any way (false).
+    Engine::HandlerList<bool> activeChanged;
 
     // Starts a recording; the error (already recording, no window, nothing to record, no gallery)
     // is also kept as lastError.

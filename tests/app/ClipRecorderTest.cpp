@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/CameraController.h"
 #include "core/RootController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/FolderOpener.h"
 #include "engine/services/VideoDecoder.h"
 #include "engine/ui/Text.h"
 #include "screens/ClipRecorder.h"
@@ -57,7 +60,12 @@ bool StepUntilRecorded(EditorFixture& editor) {
 
 struct ClipWindow : ::testing::Test {
     EditorWindow window;
+    std::vector<std::string> shownFolders;  // never the desktop's file manager in a test
     void SetUp() override {
+        window.editor.runtime.GetService<Engine::FolderOpener>().SetOpener([this](const std::string& url) {
+            shownFolders.push_back(url);
+            return Engine::Result<void>();
+        });
         if (auto opened = window.Open(); !opened) GTEST_SKIP() << opened.error().message;
     }
     EditorFixture& editor() { return window.editor; }
@@ -79,6 +87,9 @@ TEST_F(ClipWindow, CtrlRRecordsBothFilesIntoTheGalleryAndRestoresTheView) {
     EXPECT_TRUE(editor().parts().controller->AllowAction());
     auto* popup = editor().parts().ratingController->succesfullPooup;
     ASSERT_TRUE(popup->activeSelf());
+    editor().Call("SuccessPopUp.ShowInFolder");
+    ASSERT_EQ(shownFolders.size(), 1u);
+    EXPECT_EQ(shownFolders[0], Engine::FolderOpener::FileUrl(editor().gallery.Path() / "Dorvane"));
 
     Engine::VideoDecoder decoder;
     ASSERT_TRUE(decoder.Open(editor().gallery.Path() / "Dorvane" / "Preview.mp4", Engine::VideoLimits{}));
@@ -133,6 +144,11 @@ TEST(ClipRecorderHeadless, SaysItNeedsAWindowAndWritesNothing) {
     ASSERT_TRUE(errors->gameObject().activeSelf());
     EXPECT_EQ(errors->info->text, "Recording needs a window");
     EXPECT_FALSE(std::filesystem::exists(editor.gallery.Path() / "Dorvane"));
+    nlohmann::json state;
+    editor.runtime.FindObjectOfType<Scenes::EditorStateReport>(true)->AddToDump(state);
+    EXPECT_EQ(state["recording"]["active"], false);
+    EXPECT_EQ(state["recording"]["lastError"], "Recording needs a window");
+    EXPECT_EQ(state["recording"]["lastFile"], "");
 }
 
 TEST(ClipRecorderSubject, AlsoPosingPosesAndRestoresBothInOrder) {
