@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "engine/core/OperationRegistry.h"
 #include "screens/KeyboardShortcuts.h"
 
 namespace Engine {
@@ -112,7 +111,6 @@ struct ShortcutInfo {
     const char* operation;
     const char* label;
     const char* what;
-    Engine::OperationArgument argument = {};  // for an operation that takes one
 };
 const std::vector<ShortcutInfo>& EditorShortcutList();
 
