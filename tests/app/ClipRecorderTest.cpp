@@ -76,6 +76,10 @@ TEST_F(ClipWindow, CtrlRRecordsBothFilesIntoTheGalleryAndRestoresTheView) {
     const float startX = orbit.x;
     Chord(editor(), KeyCode::R, true);
     ASSERT_TRUE(Recorder(editor()).active());
+    nlohmann::json state;
+    editor().runtime.FindObjectOfType<Scenes::EditorStateReport>(true)->AddToDump(state);
+    EXPECT_EQ(state["tool"], "pencil") << "Ctrl+R is not R (turn)";
+    EXPECT_EQ(state["recording"]["active"], true);
     EXPECT_FALSE(editor().parts().controller->AllowAction()) << "the tools wait while a clip is recorded";
     Chord(editor(), KeyCode::R, true);  // a second press while recording changes nothing
     EXPECT_FALSE(editor().parts().errorCanvas->gameObject().activeSelf());
