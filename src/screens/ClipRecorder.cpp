@@ -63,10 +63,10 @@ void ClipRecorder::Record(const std::string& formats) {
         failed.Raise(error);
         return;
     }
-    if (auto started = Start(chosen); !started) failed.Raise(error);
+    if (auto started = Begin(chosen); !started) failed.Raise(error);
 }
 
-Engine::Result<void> ClipRecorder::Start(Formats formats) {
+Engine::Result<void> ClipRecorder::Begin(Formats formats) {
     auto refuse = [this](std::string message) -> Engine::Result<void> {
         error = std::move(message);
         Engine::Log::Error("clip: {}", error);

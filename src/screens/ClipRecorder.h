@@ -74,7 +74,7 @@ public:
 
     // Starts a recording; the error (already recording, no window, nothing to record, no gallery)
     // is also kept as lastError.
-    Engine::Result<void> Start(Formats formats);
+    Engine::Result<void> Begin(Formats formats);
     // "mp4", "gif", "both" or "" (both); the operation's form. Ignored while recording; a
     // failure to start is raised as `failed`.
     void Record(const std::string& formats);
