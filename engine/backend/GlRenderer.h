@@ -20,6 +20,9 @@
 #include "engine/backend/UiBatcher.h"
 #include "engine/core/Result.h"
 #include "engine/gfx/Color.h"
+#include "engine/gfx/ImageCodec.h"
+
+#include <glm/mat4x4.hpp>
 
 namespace Engine {
 
@@ -47,6 +50,11 @@ public:
     // Draws into the whole drawable of width x height pixels.
     void Render(Runtime& runtime, int width, int height);
 
+    // The scene as `camera` sees it, drawn into an offscreen picture of width x height (the
+    // camera's background, no UI), read back top row first. The GL state of the window's frame
+    // (framebuffer, viewport, scissor) is left as it was.
+    Result<DecodedImage> RenderCamera(Runtime& runtime, const Camera& camera, int width, int height);
+
     const FrameStats& lastFrame() const { return stats; }
     const SceneBatcher& sceneBatcher() const { return batcher; }
     const GlyphAtlas& glyphAtlas() const { return atlas; }
@@ -73,10 +81,22 @@ private:
     void UploadBatches();
     void DrawScene(Runtime& runtime, int width, int height);
     void DrawCamera(const Camera& camera);
+    void DrawBatches(const glm::mat4& viewProjection);
+    Result<void> PrepareCaptureTarget(int width, int height);
+    void FreeCaptureTarget();
     void DrawUi(Runtime& runtime, int width, int height);
     void ClearArea(int x, int y, int width, int height, Color color);
 
+    struct CaptureTarget {
+        GLuint framebuffer = 0;
+        GLuint color = 0;
+        GLuint depth = 0;
+        int width = 0;
+        int height = 0;
+    };
+
     Program scene;
+    CaptureTarget capture;
     Program ui;
     std::vector<BatchBuffers> batchBuffers;
     GLuint uiVao = 0;

@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/gfx/CameraCapture.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Clipboard.h"
@@ -206,7 +207,14 @@ void GuiBackend::UpdateScreen(Runtime& runtime) {
     translator.SetScreen(drawable.y, scale);
 }
 
-void GuiBackend::OnAttach(Runtime& runtime) { InstallDesktopServices(runtime); }
+void GuiBackend::OnAttach(Runtime& runtime) {
+    InstallDesktopServices(runtime);
+    // The backend outlives the runtime's use of it (see Backend::Attach).
+    runtime.GetService<CameraCapture>().SetRenderer([this, &runtime](const Camera& camera, int width, int height) {
+        MakeCurrent();
+        return gl->RenderCamera(runtime, camera, width, height);
+    });
+}
 
 void GuiBackend::PumpEvents(Runtime& runtime) {
     UpdateScreen(runtime);

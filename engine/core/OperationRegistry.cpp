@@ -76,6 +76,12 @@ Result<void> OperationRegistry::Call(std::string_view name, const OperationArgum
     auto found = Find(name);
     if (!found) return found.error();
     const Entry& entry = **found;
+    // A text is optional: called without one, the operation gets the empty text.
+    if (entry.kind == ArgumentKind::String && std::holds_alternative<std::monostate>(argument)) {
+        auto run = entry.run;
+        run(std::string());
+        return {};
+    }
     if (KindOfArgument(argument) != entry.kind) {
         return MakeError(std::string(name) + " takes " + KindName(entry.kind) + ", given " +
                          KindName(KindOfArgument(argument)));

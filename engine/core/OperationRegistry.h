@@ -52,7 +52,7 @@ public:
     }
 
     // Runs the operation; an unknown name, a gone owner or an argument of the wrong kind is an
-    // error and runs nothing.
+    // error and runs nothing. A text operation called without an argument gets the empty text.
     Result<void> Call(std::string_view name, const OperationArgument& argument = {});
     // The argument as a script writes it: empty for none, a decimal integer, or any text.
     Result<void> CallWithText(std::string_view name, std::string_view argumentText);

@@ -43,8 +43,10 @@ glm::mat4 Camera::cameraToWorldMatrix() const {
 
 glm::mat4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
 
-glm::mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+glm::mat4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
+
+glm::mat4 Camera::projectionMatrix(float aspectRatio) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::ViewDirection(glm::vec2 screenPixel) const {

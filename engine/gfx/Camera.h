@@ -43,6 +43,8 @@ public:
 
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
+    // The same projection for a picture of another shape (an offscreen capture).
+    glm::mat4 projectionMatrix(float aspectRatio) const;
     glm::mat4 viewProjection() const { return projectionMatrix() * worldToCameraMatrix(); }
 
     // From the near plane through the screen point, in world space.

@@ -29,6 +29,7 @@ void RootController::Awake() {
 
 bool RootController::AllowAction() const {
     if (camera && camera->isAbleToRotate) return false;
+    if (toolsHeld && toolsHeld()) return false;
     if (IsOpen(colorPickerObject)) return false;
     if (IsOpen(bodyPartsViewerObject)) return false;
     if (previewObject && previewObject->ActiveInHierarchy()) return false;

@@ -1,6 +1,8 @@
 #pragma once
 // The controller registry, and the gate every painting tool asks before it touches the model.
 
+#include <functional>
+
 #include "core/SceneElement.h"
 
 namespace Engine {
@@ -55,9 +57,12 @@ public:
     // Filled from the view registry when the registry wakes.
     Engine::SceneObject* bodyPartsViewerObject = nullptr;
 
+    // Wired by the scene design: true while something else (a clip being recorded) holds the tools.
+    std::function<bool()> toolsHeld;
+
     // Whether a painting tool may act on the model this frame: not while the camera is turning,
     // nor while the colour picker, the body-parts panel or the new-skin screen is open, nor while
-    // the animated preview shows.
+    // the animated preview shows, nor while the tools are held.
     bool AllowAction() const;
 
 protected:

@@ -1,6 +1,7 @@
 #include "scenes/CrossPromoScreens.h"
 #include "scenes/EditorScene.h"
 #include "scenes/MouseCameraScene.h"
+#include "scenes/ClipRecorderScene.h"
 #include "scenes/RecentDesignsScene.h"
 
 #include <string>
@@ -331,6 +332,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     BuildMouseCamera(runtime, parts);
     BuildRecentDesigns(runtime, parts);
     BuildFillAndColorHistory(runtime, parts);
+    BuildClipRecorder(runtime, parts);
 
     rootObject.AddComponent<EditorStateReport>().parts = parts;
     RegisterEditorOperations(runtime, parts);

@@ -310,6 +310,8 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::J, false, Shift::Up, "MasterCanvas.ClickButtonLighten", "J", "lighten brush"},
         {KeyCode::Q, false, Shift::Up, "MasterCanvas.ClickButtonNoise", "Q", "noise brush"},
         {KeyCode::None, false, Shift::Down, "", "Shift+click", "straight line"},
+        // Recording a clip of the 3D view.
+        {KeyCode::R, true, Shift::Up, "ClipRecorder.Record", "Ctrl+R", "record a clip"},
     };
     return list;
 }

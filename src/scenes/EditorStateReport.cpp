@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "promo/ads/KorvelAd.h"
 #include "scenes/BrushTools.h"
+#include "scenes/ClipRecorderScene.h"
 #include "scenes/ColorScreens.h"
 #include "scenes/DesktopStateReport.h"
 #include "scenes/SkinScene.h"
@@ -154,6 +155,7 @@ void EditorStateReport::AddToDump(nlohmann::json& state) const {
                                 {"distance", parts.camera->distance},
                                 {"isAbleToRotate", parts.camera->isAbleToRotate}};
     }
+    state["recording"] = ClipRecorderState(runtime());
     AddDesktopState(runtime(), parts, state);
 }
 

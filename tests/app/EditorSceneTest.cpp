@@ -20,6 +20,7 @@
 #include "scenes/FillAndColorHistory.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MouseCameraScene.h"
+#include "scenes/ClipRecorderScene.h"
 #include "scenes/RecentDesignsScene.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/SkinScene.h"
@@ -126,7 +127,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList(),
           &Scenes::FillOperationList(),
           &Scenes::PreviewOperationList(),
-          &Scenes::BrushOperationList()}) {
+          &Scenes::BrushOperationList(),
+          &Scenes::ClipRecorderOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

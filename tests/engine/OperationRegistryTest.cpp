@@ -36,6 +36,9 @@ TEST_F(RegistryFixture, CallsRunTheOperationWithItsArgument) {
     EXPECT_EQ(counter.clicks, 1);
     EXPECT_EQ(counter.setups, (std::vector<int>{3, -1}));
     EXPECT_EQ(counter.name, "Notch the 2nd");
+    // A text is optional: none is the empty text.
+    EXPECT_TRUE(registry.Call("Skin.LoadByName"));
+    EXPECT_EQ(counter.name, "");
     EXPECT_EQ(registry.Names(),
               (std::vector<std::string>{"Cape.NewSetup", "MasterCanvas.ClickButtonPencil", "Skin.LoadByName"}));
 }

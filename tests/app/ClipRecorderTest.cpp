@@ -1,0 +1,178 @@
+// Recording a clip of the 3D view: in the offscreen GL window the clip lands in the test's own
+// gallery, both files, the MP4 with every frame at its size; headless it cannot, and says so;
+// a cancel leaves nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "EditorWindow.h"
+#include "core/CameraController.h"
+#include "core/RootController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/FolderOpener.h"
+#include "engine/services/VideoDecoder.h"
+#include "engine/ui/Text.h"
+#include "screens/ClipRecorder.h"
+#include "screens/ErrorCanvas.h"
+#include "screens/RatingController.h"
+
+namespace {
+
+using Engine::KeyCode;
+using Main::View::ClipRecorder;
+
+ClipRecorder& Recorder(EditorFixture& editor) { return *editor.runtime.FindObjectOfType<ClipRecorder>(); }
+
+std::vector<std::string> AlbumFiles(EditorFixture& editor) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(editor.gallery.Path() / "Dorvane", error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Chord(EditorFixture& editor, KeyCode key, bool ctrl) {
+    if (ctrl) editor.input.KeyDown(KeyCode::LeftControl);
+    editor.input.KeyDown(key);
+    editor.Step();
+    editor.input.KeyUp(key);
+    if (ctrl) editor.input.KeyUp(KeyCode::LeftControl);
+    editor.Step();
+}
+
+// Frames until the recording is over; the encoders work on threads of their own, so real time
+// passes between frames. False when it never ends.
+bool StepUntilRecorded(EditorFixture& editor) {
+    for (int n = 0; n < 3000 && Recorder(editor).active(); ++n) {
+        editor.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return !Recorder(editor).active();
+}
+
+struct ClipWindow : ::testing::Test {
+    EditorWindow window;
+    std::vector<std::string> shownFolders;  // never the desktop's file manager in a test
+    void SetUp() override {
+        window.editor.runtime.GetService<Engine::FolderOpener>().SetOpener([this](const std::string& url) {
+            shownFolders.push_back(url);
+            return Engine::Result<void>();
+        });
+        if (auto opened = window.Open(); !opened) GTEST_SKIP() << opened.error().message;
+    }
+    EditorFixture& editor() { return window.editor; }
+};
+
+TEST_F(ClipWindow, CtrlRRecordsBothFilesIntoTheGalleryAndRestoresTheView) {
+    auto& orbit = *editor().parts().camera;
+    const float startX = orbit.x;
+    Chord(editor(), KeyCode::R, true);
+    ASSERT_TRUE(Recorder(editor()).active());
+    nlohmann::json state;
+    editor().runtime.FindObjectOfType<Scenes::EditorStateReport>(true)->AddToDump(state);
+    EXPECT_EQ(state["tool"], "pencil") << "Ctrl+R is not R (turn)";
+    EXPECT_EQ(state["recording"]["active"], true);
+    EXPECT_FALSE(editor().parts().controller->AllowAction()) << "the tools wait while a clip is recorded";
+    Chord(editor(), KeyCode::R, true);  // a second press while recording changes nothing
+    EXPECT_FALSE(editor().parts().errorCanvas->gameObject().activeSelf());
+    ASSERT_TRUE(StepUntilRecorded(editor()));
+    ASSERT_EQ(Recorder(editor()).lastError(), "");
+
+    EXPECT_EQ(AlbumFiles(editor()), (std::vector<std::string>{"Preview.gif", "Preview.mp4"})) << "nothing else is left";
+    EXPECT_FLOAT_EQ(orbit.x, startX);
+    EXPECT_TRUE(editor().parts().controller->AllowAction());
+    auto* popup = editor().parts().ratingController->succesfullPooup;
+    ASSERT_TRUE(popup->activeSelf());
+    editor().Call("SuccessPopUp.ShowInFolder");
+    ASSERT_EQ(shownFolders.size(), 1u);
+    EXPECT_EQ(shownFolders[0], Engine::FolderOpener::FileUrl(editor().gallery.Path() / "Dorvane"));
+
+    Engine::VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(editor().gallery.Path() / "Dorvane" / "Preview.mp4", Engine::VideoLimits{}));
+    EXPECT_EQ(decoder.info().width, ClipRecorder::kSize);
+    EXPECT_EQ(decoder.info().height, ClipRecorder::kSize);
+    Engine::VideoFrame frame;
+    int frames = 0;
+    while (true) {
+        auto next = decoder.Next(frame);
+        ASSERT_TRUE(next) << next.error().message;
+        if (!*next) break;
+        ++frames;
+    }
+    EXPECT_EQ(frames, ClipRecorder::kFrames);
+}
+
+TEST_F(ClipWindow, TheSameViewGivesTheSameClipUnderTheNextFreeName) {
+    editor().Call("ClipRecorder.Record", std::string("gif"));
+    ASSERT_TRUE(StepUntilRecorded(editor()));
+    editor().Call("ClipRecorder.Record", std::string("gif"));
+    ASSERT_TRUE(StepUntilRecorded(editor()));
+    ASSERT_EQ(AlbumFiles(editor()), (std::vector<std::string>{"Preview (1).gif", "Preview.gif"}));
+    const auto album = editor().gallery.Path() / "Dorvane";
+    EXPECT_TRUE(TempFolder::ReadAll(album / "Preview.gif") == TempFolder::ReadAll(album / "Preview (1).gif"));
+}
+
+TEST_F(ClipWindow, EscapeCancelsAndLeavesNothing) {
+    editor().Call("ClipRecorder.Record");
+    editor().Step(2);
+    ASSERT_TRUE(Recorder(editor()).active());
+    Chord(editor(), KeyCode::Escape, false);
+    EXPECT_FALSE(Recorder(editor()).active());
+    // Give a worker that had not stopped the time to write something.
+    for (int n = 0; n < 20; ++n) {
+        editor().Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(AlbumFiles(editor()).empty());
+    EXPECT_FALSE(editor().parts().ratingController->succesfullPooup->activeSelf());
+    EXPECT_FALSE(editor().parts().errorCanvas->gameObject().activeSelf());
+    EXPECT_TRUE(Recorder(editor()).lastFiles().empty());
+}
+
+TEST(ClipRecorderHeadless, SaysItNeedsAWindowAndWritesNothing) {
+    EditorFixture editor;
+    editor.Build();
+    editor.Call("ClipRecorder.Record", std::string("both"));
+    editor.Step();
+    EXPECT_FALSE(Recorder(editor).active());
+    EXPECT_EQ(Recorder(editor).lastError(), "Recording needs a window");
+    auto* errors = editor.parts().errorCanvas;
+    ASSERT_TRUE(errors->gameObject().activeSelf());
+    EXPECT_EQ(errors->info->text, "Recording needs a window");
+    EXPECT_FALSE(std::filesystem::exists(editor.gallery.Path() / "Dorvane"));
+    nlohmann::json state;
+    editor.runtime.FindObjectOfType<Scenes::EditorStateReport>(true)->AddToDump(state);
+    EXPECT_EQ(state["recording"]["active"], false);
+    EXPECT_EQ(state["recording"]["lastError"], "Recording needs a window");
+    EXPECT_EQ(state["recording"]["lastFile"], "");
+}
+
+TEST(ClipRecorderSubject, AlsoPosingPosesAndRestoresBothInOrder) {
+    std::vector<std::string> calls;
+    Main::View::RecordingSubject turntable{nullptr, [&](double t) { calls.push_back("turn " + std::to_string(int(t * 30))); },
+                                           [&] { calls.push_back("turn back"); }};
+    auto both = Main::View::AlsoPosing(
+        turntable, [&](double t) { calls.push_back("pose " + std::to_string(int(t * 30))); },
+        [&] { calls.push_back("resume"); });
+    both.poseAt(2.0 / 30);
+    both.restore();
+    EXPECT_EQ(calls, (std::vector<std::string>{"turn 2", "pose 2", "turn back", "resume"}));
+}
+
+TEST(ClipRecorderHeadless, RefusesAnUnknownFormat) {
+    EditorFixture editor;
+    editor.Build();
+    editor.Call("ClipRecorder.Record", std::string("avi"));
+    EXPECT_FALSE(Recorder(editor).active());
+    EXPECT_EQ(Recorder(editor).lastError(), "Choose mp4, gif or both, not \"avi\"");
+}
+
+}  // namespace
