@@ -1,10 +1,15 @@
 #pragma once
 // The controller registry, and the gate every painting tool asks before it touches the model.
 
+#include <functional>
+
 #include "core/SceneElement.h"
 
 namespace Engine {
 class SceneObject;
+}
+namespace Main::View {
+class Pixel;
 }
 
 namespace Main::Controller {
@@ -47,6 +52,13 @@ public:
     // Whether a painting tool may act on the model this frame: not while the camera is turning,
     // nor while the colour picker, the body-parts panel or the new-skin screen is open.
     bool AllowAction() const;
+
+    // Wired by the scene design: the flat texture view beside the model, a second surface the
+    // tools paint on. Whether the pointer is over it (and nothing covers it there), and the tile
+    // of the texel under the pointer (null off every face, or while the view pans).
+    std::function<bool()> pointerOnTextureView;
+    std::function<View::Pixel*()> tileInTextureView;
+    bool PointerOnTextureView() const { return pointerOnTextureView && pointerOnTextureView(); }
 
 protected:
     void Awake() override;

@@ -48,7 +48,11 @@ bool UndoRedoController::AllowDetection() const {
     return ObjectActive(pencil) || ObjectActive(bucket) || ObjectActive(eraser);
 }
 
-bool UndoRedoController::IsPointerOverUIObject() const { return PointerOverUi(runtime()); }
+bool UndoRedoController::IsPointerOverUIObject() const {
+    // A stroke in the flat texture view is recorded like one on the model.
+    Scene* root = scene();
+    return PointerOverUi(runtime(), root ? root->controller : nullptr);
+}
 
 void UndoRedoController::Update() {
     if (!AllowDetection()) return;

@@ -41,6 +41,7 @@
 #include "storage/CapeStorage.h"
 #include "storage/CharacterStorage.h"
 #include "scenes/SkinScene.h"
+#include "scenes/TextureViewScene.h"
 
 namespace Scenes {
 
@@ -334,6 +335,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     RegisterThemeOperations(runtime, parts);
     RegisterSkinScreenOperations(runtime, parts);
     SetUpSkinEditing(runtime, parts, options);
+    BuildTextureView(runtime, parts, options.textureViewAtStart);
 }
 
 }  // namespace Scenes

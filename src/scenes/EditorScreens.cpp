@@ -290,6 +290,8 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
         {KeyCode::D, false, Shift::Up, "MasterCanvas.OnClickCollectionView", "D", "ready-made designs"},
         {KeyCode::K, false, Shift::Up, "MasterCanvas.OnClickCapSelectionButton", "K", "cape catalogue"},
+        // The 2D texture view.
+        {KeyCode::Tab, false, Shift::Up, "TextureView.Toggle", "Tab", "2D texture view"},
     };
     return list;
 }

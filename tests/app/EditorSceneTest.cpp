@@ -21,6 +21,7 @@
 #include "scenes/RecentDesignsScene.h"
 #include "scenes/SdkObjects.h"
 #include "scenes/SkinScene.h"
+#include "scenes/TextureViewScene.h"
 #include "scenes/ThemeScreens.h"
 #include "core/Character.h"
 #include "support/LoopbackHttpServer.h"
@@ -120,7 +121,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::ThemeOperationList(), &Scenes::ExportOperationList(),
           &Scenes::CollectionOperationList(), &Scenes::SkinScreenOperationList(),
           &Scenes::MouseCameraOperationList(), &Scenes::RecentDesignsOperationList(),
-          &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList()}) {
+          &Scenes::SkinOperationList(), &Scenes::CrossPromoOperationList(),
+          &Scenes::TextureViewOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)
