@@ -57,6 +57,31 @@ bool Active(const Engine::Component* component) { return component && component-
 
 bool SpaceHeld(const Engine::WorldInput& input) { return input.GetKey(Engine::KeyCode::Space); }
 
+// A square ring around the unit tile (which spans -0.5..0.5 and shows towards -z), lifted off it
+// towards the viewer so it never fights with the tile's surface.
+std::shared_ptr<Engine::Mesh> FrameMesh() {
+    constexpr float outer = 0.62f, inner = 0.42f, lift = -0.06f;
+    std::vector<glm::vec3> corners;
+    std::vector<uint32_t> triangles;
+    const glm::vec2 bars[4][2] = {{{-outer, -outer}, {outer, -inner}},
+                                  {{-outer, inner}, {outer, outer}},
+                                  {{-outer, -inner}, {-inner, inner}},
+                                  {{inner, -inner}, {outer, inner}}};
+    for (const auto& bar : bars) {
+        auto first = uint32_t(corners.size());
+        corners.push_back({bar[0].x, bar[0].y, lift});
+        corners.push_back({bar[1].x, bar[0].y, lift});
+        corners.push_back({bar[1].x, bar[1].y, lift});
+        corners.push_back({bar[0].x, bar[1].y, lift});
+        for (uint32_t k : {0u, 3u, 2u, 0u, 2u, 1u}) triangles.push_back(first + k);
+    }
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->name = "TexelFrame";
+    (void)mesh->SetVertices(std::move(corners));
+    (void)mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 }  // namespace
 
 TextureView::TextureView() = default;
@@ -77,11 +102,11 @@ void TextureView::Start() {
     colorImage = &addImage("texels");
     overlay = std::make_unique<TextureViewOverlay>(runtime(), parent);
 
-    // The highlight on the model: an outline square laid on the tile, drawn in front of it.
+    // The highlight on the model: a square frame laid on the tile, a little in front of it.
     highlight = &runtime().CreateObject("TexelHighlight");
-    auto material = std::make_shared<Engine::Material>("texelHighlight", Engine::Material::Shading::GridLines);
+    auto material = std::make_shared<Engine::Material>("texelHighlight", Engine::Material::Shading::Color);
     material->color = Engine::Color(1.0f, 0.84f, 0.1f, 1.0f);
-    highlight->AddComponent<Engine::MeshRenderer>(Engine::Mesh::Quad(), material);
+    highlight->AddComponent<Engine::MeshRenderer>(FrameMesh(), material);
     highlight->SetActive(false);
 }
 
