@@ -156,7 +156,9 @@ void TextureViewOverlay::Draw(const TexelMap& map, glm::vec2 origin, float zoom,
             }
         }
         Engine::Rect where{box.center().x - size.x * 0.5f, box.center().y - size.y * 0.5f, size.x, size.y};
-        if (size.x > box.width - 2.0f || size.y > box.height - 2.0f || !Inside(where, clip)) continue;
+        // A label may hide at most about half of its face: the texels matter more than the name,
+        // which the status line gives anyway.
+        if (size.x > box.width * 0.9f || size.y > box.height * 0.5f || !Inside(where, clip)) continue;
         Put(*label.rectTransform(), where);
         Engine::Image& back = ImageAt(labelBacks, labelUsed);
         back.color = kLabelBack;
