@@ -14,6 +14,7 @@ void TexelMap::Build(const std::vector<BodyPart*>& parts, int width, int height,
     indexOfPart.clear();
     withTiles = 0;
     faceOfTexel.assign(size_t(texWidth) * size_t(texHeight), -1);
+    tileOfTexel.assign(faceOfTexel.size(), nullptr);
     for (BodyPart* part : parts) {
         if (!part) continue;
         Face face{part, part->skinX, part->skinY, part->width, part->height, FaceLabel(part->name, withPart)};
@@ -24,10 +25,11 @@ void TexelMap::Build(const std::vector<BodyPart*>& parts, int width, int height,
         for (int i = 0; i < part->width; ++i) {
             for (int j = 0; j < part->height; ++j) {
                 int x = part->skinX + i, y = part->skinY + j;
-                // The first face over a texel keeps it, as the write-back gives it the last word
-                // only when faces overlap, which the nets never do.
-                if (Contains(x, y) && faceOfTexel[size_t(y) * size_t(texWidth) + size_t(x)] < 0) {
-                    faceOfTexel[size_t(y) * size_t(texWidth) + size_t(x)] = index;
+                // The nets never overlap; were they to, the first face would keep the texel.
+                size_t at = size_t(y) * size_t(texWidth) + size_t(x);
+                if (Contains(x, y) && faceOfTexel[at] < 0) {
+                    faceOfTexel[at] = index;
+                    tileOfTexel[at] = part->GetPixel(i, j);
                 }
             }
         }
@@ -42,12 +44,6 @@ int TexelMap::FaceIndexAt(int x, int y) const {
 const TexelMap::Face* TexelMap::FaceAt(int x, int y) const {
     int index = FaceIndexAt(x, y);
     return index < 0 ? nullptr : &faceList[size_t(index)];
-}
-
-Pixel* TexelMap::TileAt(int x, int y) const {
-    const Face* face = FaceAt(x, y);
-    if (!face || !face->part->HasPixelsData()) return nullptr;
-    return face->part->GetPixel(x - face->x, y - face->y);
 }
 
 std::optional<glm::ivec2> TexelMap::TexelOf(const Pixel& tile) const {

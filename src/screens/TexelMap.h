@@ -30,8 +30,11 @@ public:
     int width() const { return texWidth; }
     int height() const { return texHeight; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < texWidth && y < texHeight; }
-    // The tile showing texel (x, y); null outside every face or before the face has its tiles.
-    Pixel* TileAt(int x, int y) const;
+    // The tile showing texel (x, y); null outside every face or before the face has its tiles
+    // (a map built before then is built again).
+    Pixel* TileAt(int x, int y) const {
+        return Contains(x, y) ? tileOfTexel[size_t(y) * size_t(texWidth) + size_t(x)] : nullptr;
+    }
     // Whether a face covers the texel (with or without its tiles built).
     bool Covered(int x, int y) const { return FaceIndexAt(x, y) >= 0; }
     const Face* FaceAt(int x, int y) const;
@@ -52,6 +55,7 @@ private:
     int texHeight = 0;
     std::vector<Face> faceList;
     std::vector<int> faceOfTexel;  // per texel, row by row from the bottom: index into faceList or -1
+    std::vector<Pixel*> tileOfTexel;  // the same, the tile (null before its face has tiles)
     std::unordered_map<const BodyPart*, size_t> indexOfPart;
     int withTiles = 0;
 };

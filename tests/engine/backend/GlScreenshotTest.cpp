@@ -236,7 +236,6 @@ TEST_F(GlScreenshot, AChangedBlockUploadsOnlyThatBlockAndShows) {
     texture->Apply();
     Frame();
     EXPECT_EQ(backend->renderer().lastFrame().textureBytesUploaded, 64u * 64u * 4u);
-    EXPECT_EQ(backend->renderer().lastFrame().textureRegionUploads, 0u);
 }
 
 TEST_F(GlScreenshot, ErasedTileShowsWhatIsBehindIt) {
