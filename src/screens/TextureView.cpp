@@ -311,9 +311,20 @@ void TextureView::Fit() {
 }
 
 void TextureView::ZoomAbout(glm::vec2 local, float notches) {
+    if (unitsPerTexel <= 0.0f || notches == 0.0f) return;
+    float scale = CanvasScale();
     float next = std::clamp(unitsPerTexel * std::pow(kZoomStep, notches), fitZoom * 0.5f, kMaxZoom);
-    if (next == unitsPerTexel || unitsPerTexel <= 0.0f) return;
+    // From two screen pixels a texel on, whole pixels keep the texels even; each step moves one
+    // pixel at least.
+    float pixels = next * scale, now = unitsPerTexel * scale;
+    if (pixels >= 2.0f) {
+        pixels = notches > 0.0f ? std::max(std::round(pixels), std::floor(now) + 1.0f)
+                                : std::min(std::round(pixels), std::ceil(now) - 1.0f);
+        next = std::clamp(std::max(pixels, 2.0f) / scale, fitZoom * 0.5f, kMaxZoom);
+    }
+    if (next == unitsPerTexel) return;
     origin = local - (local - origin) * (next / unitsPerTexel);
+    origin = glm::round(origin * scale) / scale;
     unitsPerTexel = next;
     ClampPan();
 }

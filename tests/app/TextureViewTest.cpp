@@ -195,6 +195,30 @@ TEST_F(TextureViewTest, InTurnModeADragPansTheViewAndTheWheelZoomsItNotTheModel)
     EXPECT_EQ(view->TexelAtScreen(start + glm::vec2(60.0f, 0.0f)), glm::ivec2(10, 8));
 }
 
+TEST_F(TextureViewTest, SpaceAndADragPanWithAToolAndPaintNothing) {
+    TileColors before = AllTiles(editor);
+    glm::vec2 start = Texel(6, 6);
+    editor.input.KeyDown(Engine::KeyCode::Space);
+    editor.Press(start);
+    editor.MoveTo(start + glm::vec2(0.0f, 40.0f));
+    editor.Release();
+    editor.input.KeyUp(Engine::KeyCode::Space);
+    editor.Step();
+    EXPECT_EQ(AllTiles(editor), before);
+    EXPECT_EQ(view->TexelAtScreen(start + glm::vec2(0.0f, 40.0f)), glm::ivec2(6, 6));
+    // A right-drag pans too, and turns nothing.
+    float yaw = orbit().x;
+    auto under = view->TexelAtScreen(start);
+    ASSERT_TRUE(under.has_value());
+    editor.input.Press(start, 1);
+    editor.Step();
+    editor.MoveTo(start + glm::vec2(-40.0f, 40.0f));
+    editor.input.Release(1);
+    editor.Step();
+    EXPECT_EQ(orbit().x, yaw);
+    EXPECT_EQ(view->TexelAtScreen(start + glm::vec2(-40.0f, 40.0f)), under);
+}
+
 TEST_F(TextureViewTest, TheDropperPicksInTheView) {
     editor.Call("MasterCanvas.ClickButtonDropper");
     editor.Step();
