@@ -30,7 +30,7 @@ TextureViewPlacement PlaceTextureView(glm::vec2 canvas, float screenWidth) {
         float right = canvas.x - kRightColumn;
         float bottom = kBottomRow;
         // Nets are about as high as wide: a panel much wider than high would only shrink them.
-        float height = std::clamp((canvas.y - kTopRow - kBottomRow) * 0.55f, 140.0f, 460.0f);
+        float height = std::clamp((canvas.y - kTopRow - kBottomRow) * 0.42f, 140.0f, 420.0f);
         float width = std::clamp(height * 1.35f, 240.0f, std::max(240.0f, right - left));
         place.panel = {(left + right - width) * 0.5f, bottom, width, height};
         float centre = (place.panel.y + place.panel.height + canvas.y - kTopRow) * 0.5f;
