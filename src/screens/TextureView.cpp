@@ -233,10 +233,9 @@ void TextureView::Rebuild(const TextureSource& shownSource) {
     if (!colorTexture || resized) {
         colorTexture = std::make_shared<Engine::Texture>(std::max(1, texels.width()), std::max(1, texels.height()));
         colorTexture->name = "textureView";
-    } else {
-        // New faces over the same size: every texel is compared again.
-        std::fill(colorTexture->MutableData().begin(), colorTexture->MutableData().end(), uint8_t(1));
     }
+    // New faces, or a new size: every texel is written again.
+    shownColors.clear();
     colorTexture->filterMode = Engine::FilterMode::Point;
     BuildBackground();
     drawn.reset();
@@ -262,17 +261,24 @@ void TextureView::SyncColors() {
     lastChanged = 0;
     if (!colorTexture || texels.width() <= 0) return;
     std::span<uint8_t> bytes = colorTexture->MutableData();
+    const size_t count = size_t(texels.width()) * size_t(texels.height());
+    // NaN never equals a colour, so the first sync after a rebuild writes every texel.
+    if (shownColors.size() != count) shownColors.assign(count, Engine::Color(NAN, NAN, NAN, NAN));
     int x0 = texels.width(), y0 = texels.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < texels.height(); ++y) {
         for (int x = 0; x < texels.width(); ++x) {
+            const size_t at = size_t(y) * size_t(texels.width()) + size_t(x);
             const Pixel* tile = texels.TileAt(x, y);
-            Engine::Color32 c = tile ? tile->GetColor().ToColor32() : Engine::Color32{0, 0, 0, 0};
-            uint8_t* p = bytes.data() + (size_t(y) * size_t(colorTexture->width()) + size_t(x)) * 4;
-            if (p[0] == c.r && p[1] == c.g && p[2] == c.b && p[3] == c.a) continue;
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
+            Engine::Color c = tile ? tile->GetColor() : Engine::Color::Clear();
+            Engine::Color& was = shownColors[at];
+            if (c.r == was.r && c.g == was.g && c.b == was.b && c.a == was.a) continue;
+            was = c;
+            Engine::Color32 c32 = c.ToColor32();
+            uint8_t* p = bytes.data() + at * 4;
+            p[0] = c32.r;
+            p[1] = c32.g;
+            p[2] = c32.b;
+            p[3] = c32.a;
             ++lastChanged;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);

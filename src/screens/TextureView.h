@@ -15,6 +15,7 @@
 
 #include "core/SceneElement.h"
 #include "engine/core/Rect.h"
+#include "engine/gfx/Color.h"
 #include "screens/TexelMap.h"
 #include "screens/TextureViewLayout.h"
 
@@ -127,6 +128,7 @@ private:
     std::vector<BodyPart*> sourceParts;
     int sourceTiles = -1;
     std::shared_ptr<Engine::Texture> colorTexture;
+    std::vector<Engine::Color> shownColors;  // per texel, the tile colour written last
     std::shared_ptr<Engine::Texture> backgroundTexture;
     Engine::Image* background = nullptr;
     Engine::Image* colorImage = nullptr;
