@@ -17,9 +17,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gfx/Camera.h"
-#include "engine/gfx/Material.h"
-#include "engine/gfx/Mesh.h"
-#include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -29,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/TextureViewOverlay.h"
+#include "screens/TileHighlight.h"
 
 namespace Main::View {
 
@@ -57,31 +55,6 @@ bool Active(const Engine::Component* component) { return component && component-
 
 bool SpaceHeld(const Engine::WorldInput& input) { return input.GetKey(Engine::KeyCode::Space); }
 
-// A square ring around the unit tile (which spans -0.5..0.5 and shows towards -z), lifted off it
-// towards the viewer so it never fights with the tile's surface.
-std::shared_ptr<Engine::Mesh> FrameMesh() {
-    constexpr float outer = 0.62f, inner = 0.42f, lift = -0.06f;
-    std::vector<glm::vec3> corners;
-    std::vector<uint32_t> triangles;
-    const glm::vec2 bars[4][2] = {{{-outer, -outer}, {outer, -inner}},
-                                  {{-outer, inner}, {outer, outer}},
-                                  {{-outer, -inner}, {-inner, inner}},
-                                  {{inner, -inner}, {outer, inner}}};
-    for (const auto& bar : bars) {
-        auto first = uint32_t(corners.size());
-        corners.push_back({bar[0].x, bar[0].y, lift});
-        corners.push_back({bar[1].x, bar[0].y, lift});
-        corners.push_back({bar[1].x, bar[1].y, lift});
-        corners.push_back({bar[0].x, bar[1].y, lift});
-        for (uint32_t k : {0u, 3u, 2u, 0u, 2u, 1u}) triangles.push_back(first + k);
-    }
-    auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->name = "TexelFrame";
-    (void)mesh->SetVertices(std::move(corners));
-    (void)mesh->SetTriangles(std::move(triangles));
-    return mesh;
-}
-
 }  // namespace
 
 TextureView::TextureView() = default;
@@ -102,12 +75,7 @@ void TextureView::Start() {
     colorImage = &addImage("texels");
     overlay = std::make_unique<TextureViewOverlay>(runtime(), parent);
 
-    // The highlight on the model: a square frame laid on the tile, a little in front of it.
-    highlight = &runtime().CreateObject("TexelHighlight");
-    auto material = std::make_shared<Engine::Material>("texelHighlight", Engine::Material::Shading::Color);
-    material->color = Engine::Color(1.0f, 0.84f, 0.1f, 1.0f);
-    highlight->AddComponent<Engine::MeshRenderer>(FrameMesh(), material);
-    highlight->SetActive(false);
+    highlight = std::make_unique<TileHighlight>(runtime());
 }
 
 void TextureView::SetWanted(bool on) {
@@ -116,6 +84,8 @@ void TextureView::SetWanted(bool on) {
     if (on) needsFit = true;
     if (shownChanged) shownChanged(on);
 }
+
+Pixel* TextureView::highlightedTile() const { return highlight ? highlight->tile() : nullptr; }
 
 bool TextureView::shown() const { return wanted && (!editorShowing || editorShowing()); }
 
@@ -200,7 +170,7 @@ void TextureView::Update() {
         if (!visible) {
             panDrag = false;
             hovered.reset();
-            Highlight(nullptr);
+            if (highlight) highlight->Show(nullptr);
         }
         drawn.reset();
     }
@@ -395,24 +365,7 @@ void TextureView::Hover() {
     }
     hovered = next;
     hoveredHere = here && next.has_value();
-    Highlight(tile);
-}
-
-void TextureView::Highlight(Pixel* tile) {
-    if (!highlight) return;
-    if (tile && !tile->gameObject().ActiveInHierarchy()) tile = nullptr;
-    if (tile == highlightTile) return;
-    highlightTile = tile;
-    if (!tile) {
-        highlight->SetActive(false);
-        return;
-    }
-    Engine::Transform& mark = highlight->transform();
-    mark.SetParent(&tile->transform(), false);
-    mark.SetLocalPosition(glm::vec3(0.0f));
-    mark.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    mark.SetLocalScale(glm::vec3(1.0f));
-    highlight->SetActive(true);
+    if (highlight) highlight->Show(tile);
 }
 
 void TextureView::Redraw() {

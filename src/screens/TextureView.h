@@ -33,6 +33,7 @@ namespace Main::View {
 
 class Pixel;
 class TextureViewOverlay;
+class TileHighlight;
 
 // What the view shows: the faces of the texture being edited and its size.
 struct TextureSource {
@@ -98,7 +99,7 @@ public:
     // The texels rewritten by the last frame's sync.
     int changedTexels() const { return lastChanged; }
     // The tile on the model that shows the highlight, if any.
-    Pixel* highlightedTile() const { return highlightTile; }
+    Pixel* highlightedTile() const;
 
 protected:
     void Start() override;
@@ -113,7 +114,6 @@ private:
     void Redraw();
     void HandleInput();
     void Hover();
-    void Highlight(Pixel* tile);
     bool ToolSelected() const;
     Engine::Rect Area() const;  // the panel's drawing area, in its own units
     glm::vec2 ScreenToPanel(glm::vec2 screen) const;
@@ -133,8 +133,7 @@ private:
     Engine::Image* background = nullptr;
     Engine::Image* colorImage = nullptr;
     std::unique_ptr<TextureViewOverlay> overlay;
-    Engine::SceneObject* highlight = nullptr;
-    Pixel* highlightTile = nullptr;
+    std::unique_ptr<TileHighlight> highlight;
 
     TextureViewPlacement placement;
     glm::vec2 origin{0.0f};  // texel (0, 0)'s lower-left corner, panel units
