@@ -11,6 +11,7 @@
 #include "core/ColorController.h"
 #include "core/RootController.h"
 #include "engine/core/Transform.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Texture.h"
 #include "screens/TextureView.h"
 
@@ -217,6 +218,41 @@ TEST_F(TextureViewTest, SpaceAndADragPanWithAToolAndPaintNothing) {
     editor.Step();
     EXPECT_EQ(orbit().x, yaw);
     EXPECT_EQ(view->TexelAtScreen(start + glm::vec2(-40.0f, 40.0f)), under);
+}
+
+TEST_F(TextureViewTest, ThePanelFollowsTheWindowAndMovesTheModelAside) {
+    struct Case {
+        int width, height;
+        bool narrow;
+    };
+    Engine::Camera& camera = *Engine::Camera::Main(editor.runtime);
+    for (const Case& c : {Case{1280, 720, false}, Case{800, 600, true}, Case{1920, 1080, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        editor.runtime.screen().width = c.width;
+        editor.runtime.screen().height = c.height;
+        editor.Step(2);
+        Engine::Rect panel = view->PanelScreenRect();
+        EXPECT_EQ(view->narrow(), c.narrow);
+        EXPECT_GT(panel.x, 0.0f);
+        EXPECT_LT(panel.xMax(), float(c.width));
+        EXPECT_LT(panel.yMax(), float(c.height));
+        // The cape's middle stays clear of the panel: left of it, or above it in a narrow window.
+        glm::vec2 middle = editor.ScreenPoint("cape.front", 5, 8);
+        if (c.narrow) {
+            EXPECT_GT(middle.y, panel.yMax());
+            EXPECT_GT(camera.lensShift.y, 0.0f);
+        } else {
+            EXPECT_LT(middle.x, panel.x);
+            EXPECT_LT(camera.lensShift.x, 0.0f);
+        }
+        // The whole texture fits at first.
+        EXPECT_TRUE(view->TexelOnScreen(0, 0).has_value());
+        EXPECT_TRUE(view->TexelOnScreen(21, 16).has_value());
+    }
+    editor.Call("TextureView.Toggle");
+    editor.Step();
+    EXPECT_FALSE(view->shown());
+    EXPECT_EQ(camera.lensShift, glm::vec2(0.0f));
 }
 
 TEST_F(TextureViewTest, TheDropperPicksInTheView) {
