@@ -10,7 +10,6 @@
 #include "core/EraserController.h"
 #include "core/PencilController.h"
 #include "core/Pixel.h"
-#include "core/PointerOverUi.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
 #include "engine/core/Runtime.h"
@@ -131,19 +130,23 @@ std::optional<glm::vec2> TextureView::TexelOnScreen(int x, int y) const {
 
 bool TextureView::PointerOnView() const {
     if (!visibleNow || !surface) return false;
-    glm::vec2 pointer = runtime().GetService<Engine::Input>().mousePosition();
+    const auto& input = runtime().GetService<Engine::Input>();
+    glm::vec2 pointer = input.mousePosition();
     int64_t frame = runtime().time().frameCount;
-    if (frame == onViewFrame && pointer == onViewPointer) return onViewCached;
-    auto& events = runtime().GetService<Engine::EventSystem>();
-    bool on = false;
-    if (!events.topModal()) {
-        std::vector<Engine::Graphic*> hits = events.RaycastAll(pointer);
-        on = !hits.empty() && hits.front() == surface;
+    if (frame != onViewFrame || pointer != onViewPointer) {
+        // One hit test a frame serves the tools, the undo records, the camera and the hover.
+        bool on = false, overUi = true;
+        if (!input.captured()) {  // a modal layer is up, or a press began under one
+            std::vector<Engine::Graphic*> hits = runtime().GetService<Engine::EventSystem>().RaycastAll(pointer);
+            on = !hits.empty() && hits.front() == surface;
+            overUi = !hits.empty();
+        }
+        onViewFrame = frame;
+        onViewPointer = pointer;
+        onViewCached = on;
+        overUiCached = overUi;
     }
-    onViewFrame = frame;
-    onViewPointer = pointer;
-    onViewCached = on;
-    return on;
+    return onViewCached;
 }
 
 Pixel* TextureView::TileUnderPointer() const {
@@ -354,7 +357,7 @@ void TextureView::Hover() {
         here = true;
         next = TexelAtScreen(pointer);
         if (next) tile = texels.TileAt(next->x, next->y);
-    } else if (!PointerOverUi(runtime()) && !input.captured()) {
+    } else if (!overUiCached) {
         // On the model: the tile under the pointer, when it is one of the texture shown here.
         if (Engine::Camera* camera = modelCamera ? modelCamera : Engine::Camera::Main(runtime())) {
             auto hit = Engine::Physics::Raycast(runtime(), camera->ScreenPointToRay(pointer));

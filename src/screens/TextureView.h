@@ -156,6 +156,7 @@ private:
     mutable int64_t onViewFrame = -1;
     mutable glm::vec2 onViewPointer{0.0f};
     mutable bool onViewCached = false;
+    mutable bool overUiCached = true;  // any widget under the pointer (or a modal layer up)
 };
 
 }  // namespace Main::View
