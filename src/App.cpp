@@ -140,6 +140,7 @@ int App::Loop(Engine::Backend& backend) {
     Scenes::EditorOptions editor;
     editor.clickSound = LoadClick(config.resources);
     editor.skinServiceUrl = config.settings.GetString("skins.serviceUrl");
+    editor.textureViewAtStart = config.settings.GetBool("textureView.showAtStart");
     Scenes::SdkOptions sdk;
     sdk.settings = KorvelSdk::SdkSettings::Read(config.settings);
     Scenes::AdOptions ads;

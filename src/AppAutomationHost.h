@@ -11,6 +11,7 @@ public:
     AppAutomationHost(Engine::Runtime& runtime, Engine::Backend& backend) : runtime(runtime), backend(backend) {}
 
     Engine::Result<glm::vec3> TileCenter(std::string_view part, int i, int j) override;
+    Engine::Result<glm::vec2> TexelOnScreen(int x, int y) override;
     void AddToDump(nlohmann::json& state) override;
     Engine::Result<Engine::DecodedImage> CaptureFrame() override { return backend.CaptureFrame(); }
 

@@ -28,6 +28,7 @@ void AppConfig::DeclareSettings(Engine::AppSettings& settings) {
                      "(android.permission.WRITE_EXTERNAL_STORAGE, android.permission.CAMERA, ...); empty: all granted");
     settings.Declare("skins.serviceUrl", std::string("https://minotar.net/skin/"),
                      "the skin-by-player-name service: a player's skin is this address + the name + .png");
+    settings.Declare("textureView.showAtStart", false, "show the 2D texture view beside the model at start (Tab)");
     KorvelSdk::DeclareSdkSettings(settings);
     KorvelSdk::DeclareAdSettings(settings);
     Engine::Sandbox::DeclareAdSandboxSettings(settings);

@@ -237,6 +237,19 @@ Parsed ParsePointTile(const Arguments& args, std::string_view usage) {
     return ScriptAction(Command::PointTile{std::string(args.words[0]), tile[0], tile[1]});
 }
 
+Parsed ParsePointTexel(const Arguments& args, std::string_view usage) {
+    if (args.words.size() != 2) return Usage(usage);
+    int texel[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        auto value = ParseNumber<int>(args.words[k]);
+        if (!value || *value < 0) {
+            return MakeError("point-texel needs whole texel numbers >= 0, got " + Quoted(args.words[k]));
+        }
+        texel[k] = *value;
+    }
+    return ScriptAction(Command::PointTexel{texel[0], texel[1]});
+}
+
 Parsed ParseKey(const Arguments& args, std::string_view usage) {
     if (args.words.empty() || args.words.size() > 2) return Usage(usage);
     auto key = KeyFromName(args.words[0]);
@@ -311,6 +324,7 @@ const Syntax kSyntax[] = {
     {"tap-widget", "tap-widget NAME", ParseTapWidget},
     {"wait-for-widget", "wait-for-widget NAME [SECONDS]", ParseWaitForWidget},
     {"point-tile", "point-tile PART I J", ParsePointTile},
+    {"point-texel", "point-texel X Y", ParsePointTexel},
     {"key", "key NAME [down|up|tap]", ParseKey},
     {"type", "type TEXT", ParseType},
     {"call", "call Class.Operation [ARG]", ParseCall},

@@ -20,6 +20,8 @@
 //   wait-for-widget NAME [SECONDS] let frames run until a UI widget of that name is visible,
 //                                 at most SECONDS (10) of real time
 //   point-tile PART I J           pointer over the centre of a tile of a body part
+//   point-texel X Y               pointer over the centre of texel (X, Y) of the 2D texture view
+//                                 (texture coordinates: from the bottom-left texel)
 //   key NAME [down|up|tap]        a key (see KeyFromName)
 //   type TEXT                     the rest of the line as typed text
 //   call Class.Operation [ARG]    a named operation, ARG being the rest of the line
@@ -103,6 +105,11 @@ struct PointTile {
     int j = 0;
     friend bool operator==(const PointTile&, const PointTile&) = default;
 };
+struct PointTexel {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PointTexel&, const PointTexel&) = default;
+};
 struct Key {
     KeyCode key = KeyCode::None;
     KeyAction action = KeyAction::Tap;
@@ -136,7 +143,7 @@ struct Quit {
 
 using ScriptAction = std::variant<Command::Frames, Command::Wait, Command::Press, Command::Move, Command::Release,
                                   Command::Tap, Command::Drag, Command::Scroll, Command::TapWidget,
-                                  Command::WaitForWidget, Command::PointTile, Command::Key, Command::Type,
+                                  Command::WaitForWidget, Command::PointTile, Command::PointTexel, Command::Key, Command::Type,
                                   Command::Call, Command::PickFile, Command::Screenshot, Command::Dump, Command::Quit>;
 
 struct ScriptCommand {

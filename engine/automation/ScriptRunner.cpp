@@ -197,6 +197,16 @@ ScriptRunner::Outcome ScriptRunner::Run(const Command::PointTile& command) {
     return Progress::NeedsFrame;
 }
 
+ScriptRunner::Outcome ScriptRunner::Run(const Command::PointTexel& command) {
+    if (step > 0) return Progress::Done;
+    auto at = host.TexelOnScreen(command.x, command.y);
+    if (!at) return at.error();
+    if (!OnScreen(*at)) return MakeError("texel " + std::to_string(command.x) + ", " + std::to_string(command.y) +
+                                         " is off screen");
+    PointerMove(*at);
+    return Progress::NeedsFrame;
+}
+
 ScriptRunner::Outcome ScriptRunner::Run(const Command::Key& command) {
     bool down = step == 0 && command.action != KeyAction::Up;
     bool up = command.action == KeyAction::Up ? step == 0 : command.action == KeyAction::Tap && step == 1;

@@ -67,6 +67,7 @@ private:
     Outcome Run(const Command::TapWidget& command);
     Outcome Run(const Command::WaitForWidget& command);
     Outcome Run(const Command::PointTile& command);
+    Outcome Run(const Command::PointTexel& command);
     Outcome Run(const Command::Key& command);
     Outcome Run(const Command::Type& command);
     Outcome Run(const Command::Call& command);

@@ -270,6 +270,7 @@ void GlRenderer::Render(Runtime& runtime, int width, int height) {
     glBindVertexArray(0);
     glUseProgram(0);
     stats.textureBytesUploaded = textures.TakeUploadedBytes();
+    stats.textureRegionUploads = textures.TakeRegionUploads();
 }
 
 void GlRenderer::ClearArea(int x, int y, int width, int height, Color color) {

@@ -39,6 +39,7 @@ public:
         size_t sceneBytesUploaded = 0;  // tile vertex and index data
         size_t uiBytesUploaded = 0;     // UI vertices and glyph page rows
         size_t textureBytesUploaded = 0;
+        size_t textureRegionUploads = 0;  // uploads of a changed block only
     };
 
     // Compiles the shaders; errors (with the info log) come back as values.

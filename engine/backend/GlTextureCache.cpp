@@ -21,10 +21,21 @@ void GlTextureCache::Upload(Entry& entry, Texture& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         entry.width = width;
         entry.height = height;
+        uploaded += size_t(width) * size_t(height) * 4;
+    } else if (Texture::Region block = texture.dirtyRegion();
+               !empty && !block.empty() && entry.version == texture.dirtyRegionSince()) {
+        // The GL copy holds everything before the marked blocks: send only their union.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+        const uint8_t* first = pixels + (size_t(block.y) * size_t(width) + size_t(block.x)) * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        uploaded += size_t(block.width) * size_t(block.height) * 4;
+        ++regionUploads;
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        uploaded += size_t(width) * size_t(height) * 4;
     }
-    uploaded += size_t(width) * size_t(height) * 4;
     entry.version = texture.version();
     texture.ClearDirty();
 }

@@ -29,6 +29,8 @@ public:
     size_t size() const { return entries.size(); }
     // Bytes sent by Get since the last call.
     size_t TakeUploadedBytes() { return std::exchange(uploaded, 0); }
+    // Uploads since the last call that sent only a changed block (Texture::ApplyRegion).
+    size_t TakeRegionUploads() { return std::exchange(regionUploads, 0); }
 
 private:
     struct Entry {
@@ -45,6 +47,7 @@ private:
 
     std::unordered_map<const Texture*, Entry> entries;
     size_t uploaded = 0;
+    size_t regionUploads = 0;
 };
 
 }  // namespace Engine

@@ -43,7 +43,13 @@ glm::mat4 Camera::cameraToWorldMatrix() const {
 
 glm::mat4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
 
-glm::mat4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
+glm::mat4 Camera::projectionMatrix() const {
+    glm::mat4 projection = projectionMatrix(aspect());
+    // Clip w is the view depth (column 2): adding it times the shift moves NDC by the shift.
+    projection[2][0] += lensShift.x * 2.0f;
+    projection[2][1] += lensShift.y * 2.0f;
+    return projection;
+}
 
 glm::mat4 Camera::projectionMatrix(float aspectRatio) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
@@ -53,6 +59,8 @@ glm::vec3 Camera::ViewDirection(glm::vec2 screenPixel) const {
     Rect pixels = pixelRect();
     float nx = pixels.width > 0.0f ? (screenPixel.x - pixels.x) / pixels.width * 2.0f - 1.0f : 0.0f;
     float ny = pixels.height > 0.0f ? (screenPixel.y - pixels.y) / pixels.height * 2.0f - 1.0f : 0.0f;
+    nx -= lensShift.x * 2.0f;
+    ny -= lensShift.y * 2.0f;
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     return {nx * tanHalf * aspect(), ny * tanHalf, 1.0f};
 }
@@ -77,7 +85,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     float z = std::abs(view.z) > 1e-12f ? view.z : std::copysign(1e-12f, view.z);
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     float nx = view.x / (z * tanHalf * aspect());
-    float ny = view.y / (z * tanHalf);
+    float ny = view.y / (z * tanHalf) + lensShift.y * 2.0f;
+    nx += lensShift.x * 2.0f;
     Rect pixels = pixelRect();
     return {pixels.x + (nx + 1.0f) * 0.5f * pixels.width, pixels.y + (ny + 1.0f) * 0.5f * pixels.height, view.z};
 }

@@ -37,13 +37,18 @@ public:
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalized: 0..1 of the screen
     Color backgroundColor{0.19f, 0.19f, 0.21f, 1.0f};
     float depth = 0.0f;  // cameras with lower depth draw first
+    // Moves the picture in its rect by this share of the rect (-0.25: a quarter of the width to the
+    // left), the view direction staying: what lies ahead shows off-centre, as when a panel covers
+    // part of the view. Rays and screen points follow.
+    glm::vec2 lensShift{0.0f};
 
     Rect pixelRect() const;
     float aspect() const;  // pixelRect width over height
 
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
-    // The same projection for a picture of another shape (an offscreen capture).
+    // The projection for a picture of another shape (an offscreen capture), centred: without the
+    // lens shift, which only moves the view aside within the window.
     glm::mat4 projectionMatrix(float aspectRatio) const;
     glm::mat4 viewProjection() const { return projectionMatrix() * worldToCameraMatrix(); }
 

@@ -127,6 +127,28 @@ Result<void> Texture::Resize(int width, int height) {
 void Texture::Apply() {
     dirty_ = true;
     ++version_;
+    region_ = {0, 0, width_, height_};
+}
+
+void Texture::ApplyRegion(int x, int y, int blockWidth, int blockHeight) {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + blockWidth, width_), y1 = std::min(y + blockHeight, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (region_.empty()) {
+        region_ = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        int ux0 = std::min(region_.x, x0), uy0 = std::min(region_.y, y0);
+        int ux1 = std::max(region_.x + region_.width, x1), uy1 = std::max(region_.y + region_.height, y1);
+        region_ = {ux0, uy0, ux1 - ux0, uy1 - uy0};
+    }
+    dirty_ = true;
+    ++version_;
+}
+
+void Texture::ClearDirty() {
+    dirty_ = false;
+    region_ = {};
+    regionSince_ = version_;
 }
 
 Result<void> Texture::LoadImage(std::span<const uint8_t> bytes, const DecodeLimits& limits) {

@@ -70,7 +70,21 @@ public:
     uint64_t version() const { return version_; }
     bool dirty() const { return dirty_; }
     // Called by the renderer once it has uploaded the current pixels.
-    void ClearDirty() { dirty_ = false; }
+    void ClearDirty();
+
+    // Like Apply() for a block only (bottom-left corner (x, y), clipped to the texture): a renderer
+    // that holds the pixels as of dirtyRegionSince() sends just the union of the blocks marked
+    // since, instead of the whole picture. Apply() marks the whole picture.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+        friend bool operator==(const Region&, const Region&) = default;
+    };
+    void ApplyRegion(int x, int y, int blockWidth, int blockHeight);
+    // The pixels changed since dirtyRegionSince(); empty when nothing is marked.
+    Region dirtyRegion() const { return region_; }
+    // The version the renderer must hold for dirtyRegion() to bring it up to date.
+    uint64_t dirtyRegionSince() const { return regionSince_; }
 
     // Decodes a PNG or JPEG (chosen by signature) into this texture, taking its size.
     // On error the texture is left as it was.
@@ -102,6 +116,8 @@ private:
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 0;
     bool dirty_ = false;
+    Region region_;
+    uint64_t regionSince_ = 0;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/RootController.h"
 #include "core/RootView.h"
 #include "core/Scene.h"
 #include "engine/core/Log.h"
@@ -66,7 +67,10 @@ void CameraController::isAbleToRotateCape() {
         glm::vec3 near = Cam->ScreenToWorldPoint({pointer, Cam->nearClipPlane});
         hit = Engine::Physics::Raycast(runtime(), Engine::Ray(near, far - near), kTurnTestDistance);
     }
-    if (!hit || !isEditorShowing || !isEditorShowing()) {
+    // A press in the flat texture view is the view's: it never turns the model.
+    if (root && root->PointerOnTextureView()) {
+        isAbleToRotate = false;
+    } else if (!hit || !isEditorShowing || !isEditorShowing()) {
         isAbleToRotate = false;
         Engine::Log::Info("You didn't hit anything on the specified layer");
     } else {

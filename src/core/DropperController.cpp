@@ -15,9 +15,12 @@ Engine::Color DropperController::PickedColor(const View::Pixel& tile) {
 }
 
 std::optional<Engine::Color> DropperController::ColorUnderPointer() const {
-    auto ray = PointerRay();
-    if (!ray) return std::nullopt;
-    View::Pixel* tile = HitTile(*ray);
+    View::Pixel* tile = nullptr;
+    if (root && root->PointerOnTextureView()) {
+        tile = root->tileInTextureView ? root->tileInTextureView() : nullptr;
+    } else if (auto ray = PointerRay()) {
+        tile = HitTile(*ray);
+    }
     if (!tile) return std::nullopt;
     return PickedColor(*tile);
 }

@@ -7,7 +7,13 @@ class Runtime;
 }
 
 namespace Main {
+namespace Controller {
+class RootController;
+}
 
 bool PointerOverUi(Engine::Runtime& runtime);
+// The same, except that a paint surface among the widgets (the flat texture view) counts as the
+// model: what the tools and the undo records ask.
+bool PointerOverUi(Engine::Runtime& runtime, const Controller::RootController* root);
 
 }  // namespace Main

@@ -18,7 +18,7 @@ void PointerTool::Start() {
     if (Scene* rootScene = scene()) root = rootScene->controller;
 }
 
-bool PointerTool::IsPointerOverUIObject() const { return PointerOverUi(runtime()); }
+bool PointerTool::IsPointerOverUIObject() const { return PointerOverUi(runtime(), root); }
 
 std::optional<Engine::Ray> PointerTool::PointerRay() const {
     Engine::Camera* camera = Engine::Camera::Main(runtime());
@@ -52,6 +52,8 @@ View::Pixel* PointerTool::HitTile(const Engine::Ray& ray) const {
 }
 
 View::Pixel* PointerTool::TileUnderPointer() const {
+    // Over the flat texture view the tile is that of the texel under the pointer.
+    if (root && root->PointerOnTextureView()) return root->tileInTextureView ? root->tileInTextureView() : nullptr;
     if (IsPointerOverUIObject()) return nullptr;
     auto ray = PointerRay();
     return ray ? HitTile(*ray) : nullptr;

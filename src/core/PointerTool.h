@@ -28,8 +28,9 @@ protected:
     std::optional<Engine::Ray> PointerRay() const;
     // The tile the ray hits first, when what it hits first is a tile.
     View::Pixel* HitTile(const Engine::Ray& ray) const;
-    // The tile under the pointer this frame, the one every tool acts on; null when a widget
-    // covers the pointer or nothing paintable lies under it.
+    // The tile under the pointer this frame, the one every tool acts on: on the model, or that of
+    // the texel under the pointer in the flat texture view; null when a widget covers the pointer
+    // or nothing paintable lies under it.
     View::Pixel* TileUnderPointer() const;
 };
 

@@ -8,6 +8,9 @@
 namespace Engine {
 class SceneObject;
 }
+namespace Main::View {
+class Pixel;
+}
 
 namespace Main::Controller {
 
@@ -64,6 +67,13 @@ public:
     // nor while the colour picker, the body-parts panel or the new-skin screen is open, nor while
     // the animated preview shows, nor while the tools are held.
     bool AllowAction() const;
+
+    // Wired by the scene design: the flat texture view beside the model, a second surface the
+    // tools paint on. Whether the pointer is over it (and nothing covers it there), and the tile
+    // of the texel under the pointer (null off every face, or while the view pans).
+    std::function<bool()> pointerOnTextureView;
+    std::function<View::Pixel*()> tileInTextureView;
+    bool PointerOnTextureView() const { return pointerOnTextureView && pointerOnTextureView(); }
 
 protected:
     void Awake() override;

@@ -55,7 +55,11 @@ bool UndoRedoController::AllowDetection() const {
            std::any_of(brushTools.begin(), brushTools.end(), ObjectActive);
 }
 
-bool UndoRedoController::IsPointerOverUIObject() const { return PointerOverUi(runtime()); }
+bool UndoRedoController::IsPointerOverUIObject() const {
+    // A stroke in the flat texture view is recorded like one on the model.
+    Scene* root = scene();
+    return PointerOverUi(runtime(), root ? root->controller : nullptr);
+}
 
 void UndoRedoController::Update() {
     if (!AllowDetection()) return;

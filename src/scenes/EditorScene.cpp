@@ -45,6 +45,7 @@
 #include "storage/CharacterStorage.h"
 #include "scenes/SkinScene.h"
 #include "scenes/PreviewScene.h"
+#include "scenes/TextureViewScene.h"
 
 namespace Scenes {
 
@@ -343,6 +344,7 @@ void BuildEditor(Engine::Runtime& runtime, const EditorOptions& options) {
     RegisterSkinScreenOperations(runtime, parts);
     SetUpSkinEditing(runtime, parts, options);
     BuildPreview(runtime, parts, options);
+    BuildTextureView(runtime, parts, options.textureViewAtStart);
 }
 
 }  // namespace Scenes

@@ -28,6 +28,8 @@ struct EditorOptions {
     std::string skinServiceUrl;
     // The order of the random player names; none: a new order at every start.
     std::optional<std::uint32_t> randomSkinSeed;
+    // Whether the 2D texture view shows beside the model at start (the setting "textureView.showAtStart").
+    bool textureViewAtStart = false;
 };
 
 // Builds the scene inside the caller's build batch (Runtime::RegisterScene does this).

@@ -312,6 +312,8 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::None, false, Shift::Down, "", "Shift+click", "straight line"},
         // Recording a clip of the 3D view.
         {KeyCode::R, true, Shift::Up, "ClipRecorder.Record", "Ctrl+R", "record a clip"},
+        // The 2D texture view.
+        {KeyCode::Tab, false, Shift::Up, "TextureView.Toggle", "Tab", "2D texture view"},
     };
     return list;
 }

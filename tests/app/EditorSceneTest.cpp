@@ -25,6 +25,7 @@
 #include "scenes/SdkObjects.h"
 #include "scenes/SkinScene.h"
 #include "scenes/PreviewScene.h"
+#include "scenes/TextureViewScene.h"
 #include "scenes/ThemeScreens.h"
 #include "core/Character.h"
 #include "support/LoopbackHttpServer.h"
@@ -128,7 +129,8 @@ TEST(EditorScene, EveryOperationIsRegisteredAndDocumented) {
           &Scenes::FillOperationList(),
           &Scenes::PreviewOperationList(),
           &Scenes::BrushOperationList(),
-          &Scenes::ClipRecorderOperationList()}) {
+          &Scenes::ClipRecorderOperationList(),
+          &Scenes::TextureViewOperationList()}) {
         for (const auto& operation : *list) {
             listed.insert(operation.name);
             EXPECT_NE(text.str().find(std::string("`") + operation.name + "`"), std::string::npos)

@@ -209,3 +209,24 @@ TEST(Camera, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
         EXPECT_EQ(Camera::Main(runtime), step.expected) << step.name;
     }
 }
+
+TEST(Camera, LensShiftMovesThePictureAndRaysAndMatricesAgree) {
+    Runtime runtime;
+    Camera& camera = PosedCamera(runtime, kViews[0]);
+    camera.lensShift = {-0.2f, 0.1f};
+    const Transform& eye = camera.transform();
+    Rect pixels = camera.pixelRect();
+    // Straight ahead now shows a fifth of the width left of and a tenth of the height above the centre.
+    glm::vec3 ahead = camera.WorldToScreenPoint(eye.position() + eye.forward() * 7.0f);
+    ExpectNear(ahead, {pixels.width * 0.3f, pixels.height * 0.6f, 7}, 1e-3f);
+    for (glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(2, -1, 3), glm::vec3(-4, 2, 6)}) {
+        glm::vec4 clip = camera.viewProjection() * glm::vec4(world, 1.0f);
+        glm::vec3 screen = camera.WorldToScreenPoint(world);
+        EXPECT_NEAR(screen.x, (clip.x / clip.w + 1) * 0.5f * pixels.width, 0.01f);
+        EXPECT_NEAR(screen.y, (clip.y / clip.w + 1) * 0.5f * pixels.height, 0.01f);
+        // The ray through that screen point passes through the world point.
+        Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+        glm::vec3 offset = world - ray.origin;
+        EXPECT_NEAR(glm::length(offset - glm::dot(offset, ray.direction) * ray.direction), 0.0f, 1e-3f);
+    }
+}

@@ -326,5 +326,28 @@ TEST(TextureTest, EncodeToPngRoundTrips) {
 
 TEST(TextureTest, EmptyTextureCannotBeEncoded) { EXPECT_FALSE(Texture().EncodeToPNG().ok()); }
 
+TEST(TextureTest, ApplyRegionMarksTheUnionOfTheBlocksSinceTheLastUpload) {
+    Texture texture(8, 8);
+    texture.ClearDirty();
+    const uint64_t since = texture.dirtyRegionSince();
+    texture.ApplyRegion(2, 3, 1, 1);
+    texture.ApplyRegion(5, 1, 2, 1);
+    EXPECT_TRUE(texture.dirty());
+    EXPECT_EQ(texture.dirtyRegion(), (Texture::Region{2, 1, 5, 3}));
+    EXPECT_EQ(texture.dirtyRegionSince(), since);
+    // Clipped to the picture; a block wholly outside marks nothing.
+    texture.ApplyRegion(7, 7, 4, 4);
+    EXPECT_EQ(texture.dirtyRegion(), (Texture::Region{2, 1, 6, 7}));
+    uint64_t version = texture.version();
+    texture.ApplyRegion(9, 0, 1, 1);
+    EXPECT_EQ(texture.version(), version);
+    // The upload clears the marks and moves the base to the uploaded version.
+    texture.ClearDirty();
+    EXPECT_TRUE(texture.dirtyRegion().empty());
+    EXPECT_EQ(texture.dirtyRegionSince(), texture.version());
+    texture.Apply();
+    EXPECT_EQ(texture.dirtyRegion(), (Texture::Region{0, 0, 8, 8}));
+}
+
 }  // namespace
 }  // namespace Engine

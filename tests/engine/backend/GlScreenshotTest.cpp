@@ -201,6 +201,43 @@ TEST_F(GlScreenshot, TexturedQuadShowsItsTexelsAndTheirChanges) {
     EXPECT_EQ(backend->renderer().cachedTextures(), 0u);
 }
 
+TEST_F(GlScreenshot, AChangedBlockUploadsOnlyThatBlockAndShows) {
+    auto texture = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, Color::Blue());
+    }
+    texture->Apply();
+    auto material = std::make_shared<Material>("picture", Material::Shading::Textured);
+    material->mainTexture = texture;
+    AddTile({0, 0, 0}, 6.4f, Color::White(), material);
+    Frame();
+    EXPECT_EQ(backend->renderer().lastFrame().textureBytesUploaded, 64u * 64u * 4u);
+
+    // One texel, then two apart in one frame: their bounding block goes up, nothing else.
+    texture->SetPixel(10, 20, Color::Red());
+    texture->ApplyRegion(10, 20, 1, 1);
+    DecodedImage frame = Frame();
+    EXPECT_EQ(backend->renderer().lastFrame().textureBytesUploaded, 4u);
+    EXPECT_EQ(backend->renderer().lastFrame().textureRegionUploads, 1u);
+    auto texelCentre = [](int x, int y) { return glm::vec3(-3.2f + 0.1f * (x + 0.5f), -3.2f + 0.1f * (y + 0.5f), 0); };
+    EXPECT_TRUE(Near(AtWorld(frame, texelCentre(10, 20)), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(AtWorld(frame, texelCentre(12, 20)), {0, 0, 255, 255}));
+
+    texture->SetPixel(30, 40, Color::Green());
+    texture->ApplyRegion(30, 40, 1, 1);
+    texture->SetPixel(33, 41, Color::Green());
+    texture->ApplyRegion(33, 41, 1, 1);
+    frame = Frame();
+    EXPECT_EQ(backend->renderer().lastFrame().textureBytesUploaded, 4u * 2u * 4u);
+    EXPECT_TRUE(Near(AtWorld(frame, texelCentre(33, 41)), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(AtWorld(frame, texelCentre(10, 20)), {255, 0, 0, 255}));
+
+    // A whole-picture Apply still sends it all.
+    texture->Apply();
+    Frame();
+    EXPECT_EQ(backend->renderer().lastFrame().textureBytesUploaded, 64u * 64u * 4u);
+}
+
 TEST_F(GlScreenshot, ErasedTileShowsWhatIsBehindIt) {
     // In front of a green tile, drawn before it and after it: neither order hides the green.
     AddTile({0, 1, -1}, 1.0f, Color::Clear());
