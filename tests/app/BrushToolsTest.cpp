@@ -94,6 +94,7 @@ protected:
 
     void EnterBodyMode() {
         editor.Call("MasterCanvas.ClickButtonBody");
+        editor.Call("PreviewStage.TogglePaintSkin");  // body mode opens on the preview
         editor.Step();
     }
 

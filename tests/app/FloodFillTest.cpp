@@ -222,6 +222,7 @@ TEST(FloodFill, WorksOnTheElytraAndOnTheSkin) {
             editor.Call("Cape.NewSetup", 3);
         } else {
             editor.Call("MasterCanvas.ClickButtonBody");
+            editor.Call("PreviewStage.TogglePaintSkin");  // body mode opens on the preview
         }
         editor.Step(2);
         PaintBox(editor, c.box, kA);

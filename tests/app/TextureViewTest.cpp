@@ -139,6 +139,8 @@ TEST_F(TextureViewTest, TheViewFollowsTheLayoutAndPaintsItsTiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         editor.Call(c.operation, c.argument);
+        // Body mode opens on the preview; the skin's tiles are painted in its other half.
+        if (std::string(c.operation) == "MasterCanvas.ClickButtonBody") editor.Call("PreviewStage.TogglePaintSkin");
         editor.Step(3);
         editor.Call("MasterCanvas.ClickButtonPencil");
         editor.Step();
