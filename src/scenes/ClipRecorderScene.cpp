@@ -1,9 +1,14 @@
 #include "scenes/ClipRecorderScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "core/Cape.h"
+#include "core/CapeController.h"
 #include "core/RootController.h"
+#include "engine/core/Animator.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -115,11 +120,25 @@ void BuildClipRecorder(Engine::Runtime& runtime, EditorParts& parts) {
     UiKit ui(runtime);
     auto& recorder = runtime.CreateObject("ClipRecorder").AddComponent<ClipRecorder>();
     Main::Controller::CameraController* orbit = parts.camera;
-    // What the main 3D view shows, turned once round. A view with moving parts of its own adds
-    // them here, e.g. Main::View::AlsoPosing(*turntable, sample the animation at t, resume it).
-    recorder.subject = [orbit]() -> std::optional<Main::View::RecordingSubject> {
+    CapeController* capes = parts.capeController;
+    // What the main 3D view shows, turned once round; the animated preview also plays its
+    // animation, sampled at the clip's own times.
+    recorder.subject = [orbit, capes]() -> std::optional<Main::View::RecordingSubject> {
         if (!orbit) return std::nullopt;
-        return Main::View::TurntableSubject(*orbit);
+        std::optional<Main::View::RecordingSubject> turntable = Main::View::TurntableSubject(*orbit);
+        if (!turntable) return std::nullopt;
+        Engine::SceneObject* preview = capes ? capes->maincharacter : nullptr;
+        auto* animator = preview && preview->ActiveInHierarchy() ? preview->GetComponent<Engine::Animator>() : nullptr;
+        if (!animator) return turntable;
+        // A whole number of the animation's loops fills the clip, so the clip loops without a jump.
+        const Engine::AnimationClip* playing = animator->FindClip(animator->currentClip());
+        const double clipSeconds = double(Main::View::ClipRecorder::kFrames) / Main::View::ClipRecorder::kFrameRate;
+        const double period = playing && playing->length > 0.0f ? playing->length : clipSeconds;
+        const double loops = std::max(1.0, std::round(clipSeconds / period));
+        const double speed = loops * period / clipSeconds;
+        return Main::View::AlsoPosing(
+            std::move(*turntable), [animator, speed](double t) { animator->PoseAt(t * speed); },
+            [animator] { animator->ResumeLive(); });
     };
     BuildProgressPanel(ui, recorder);
     ConnectOutcome(recorder, parts);
