@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CameraController.h"
+#include "core/Cape.h"
 #include "core/CapeController.h"
 #include "core/Character.h"
 #include "core/MouseCameraController.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Tooltip.h"
 #include "scenes/EditorParts.h"
 #include "scenes/LayerEvents.h"
+#include "scenes/ModeHeader.h"
 #include "scenes/PreviewClips.h"
 #include "scenes/PreviewRig.h"
 #include "scenes/PreviewStage.h"
@@ -276,6 +278,15 @@ void BuildPreview(Engine::Runtime& runtime, EditorParts& parts, const EditorOpti
     parts.character->skinReloaded.Add([stageRef] {
         if (stageRef) stageRef->OnCharacterSkinReloaded();
     });
+
+    auto& header = parts.masterCanvas->gameObject().AddComponent<ModeHeader>();
+    header.master = Engine::WeakRef<Main::View::MasterCanvas>(parts.masterCanvas);
+    header.stage = stageRef;
+    if (parts.cape) {
+        parts.cape->headerTextChanged.Add([headerRef = Engine::WeakRef<ModeHeader>(&header)](const std::string& text) {
+            if (headerRef) headerRef->CapeHeaderChanged(text);
+        });
+    }
     if (Main::View::WaitingCanvas* waiting = parts.waitingCanvas) {
         Engine::WeakRef<CharacterMainStorage> target(&character);
         waiting->cancelled.Add([target] {

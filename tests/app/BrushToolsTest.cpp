@@ -27,7 +27,7 @@ using Main::Controller::ToneBrushController;
 const Color kPaint{0.9f, 0.1f, 0.5f, 1.0f};
 
 struct At {
-    std::string part;
+    const char* part;
     int i, j;
 };
 
@@ -63,7 +63,7 @@ std::set<std::string> Keys(const std::vector<At>& tiles) {
 }
 
 // Every tile in the rectangle of columns i0..i1 and rows j0..j1 of the part.
-std::vector<At> Block(const std::string& part, int i0, int i1, int j0, int j1) {
+std::vector<At> Block(const char* part, int i0, int i1, int j0, int j1) {
     std::vector<At> tiles;
     for (int i = i0; i <= i1; ++i) {
         for (int j = j0; j <= j1; ++j) tiles.push_back({part, i, j});

@@ -108,8 +108,9 @@ TEST(ColorHistory, ADamagedStoredValueGivesAnEmptyHistory) {
     for (int n = 0; n < 17; ++n) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "#0000%02X", n);
-        if (n < 16) sixteen += (n ? "," : "") + std::string(hex);
-        seventeen += (n ? "," : "") + std::string(hex);
+        if (n > 0) seventeen += ',';
+        seventeen += hex;
+        if (n < 16) sixteen = seventeen;
     }
     const struct {
         std::string stored;

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/AdObjects.h"
 #include "scenes/PreviewStage.h"
+#include "screens/MasterCanvas.h"
 #include "screens/SaveCharacterCanvas.h"
 #include "storage/CharacterMainStorage.h"
 #include "storage/PreviewWear.h"
@@ -347,3 +348,23 @@ TEST(Preview, TheElytraHidesWhenTheLayoutChangedWhileItLoaded) {
 }
 
 }  // namespace
+
+// The header names what is edited: the cape's layout, the character, the skin being painted; a
+// layout announced while the body shows is what the header says once the cape is back.
+TEST(Preview, TheHeaderNamesTheCharacterAndTheSkinInBodyMode) {
+    PreviewEditor editor;
+    editor.Build();
+    auto header = [&] { return editor.parts().masterCanvas->HeaderText->text; };
+    EXPECT_EQ(header(), "cape 22x17");
+    editor.EnterBodyMode();
+    EXPECT_EQ(header(), "character");
+    editor.Call("PreviewStage.TogglePaintSkin");
+    editor.Step();
+    EXPECT_EQ(header(), "skin 64x64");
+    editor.Call("Cape.NewSetup", 3);
+    editor.Step(2);
+    EXPECT_EQ(header(), "skin 64x64");
+    editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Step();
+    EXPECT_EQ(header(), "Elytra 64x32");
+}
