@@ -218,7 +218,9 @@ void GuiBackend::OnAttach(Runtime& runtime) {
 
 void GuiBackend::PumpEvents(Runtime& runtime) {
     UpdateScreen(runtime);
-    pending.clear();
+    // What an earlier frame held back comes first.
+    pending = std::move(heldBack);
+    heldBack.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         translator.Translate(event, pending);
@@ -231,6 +233,7 @@ void GuiBackend::PumpEvents(Runtime& runtime) {
                                                                            : Sandbox::AppState::Foreground);
         }
     }
+    heldBack = HoldBackQuickReleases(pending);
     Input& input = runtime.GetService<Input>();
     for (InputEvent& translated : pending) input.Push(std::move(translated));
     // A file dropped on the window answers an open file pick.

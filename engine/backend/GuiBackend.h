@@ -72,6 +72,7 @@ private:
     GlFrameFences fences;  // bounds the frames queued when the swap does not wait
     SdlEventTranslator translator;
     std::vector<InputEvent> pending;
+    std::vector<InputEvent> heldBack;
     bool frameDrawn = false;
     glm::ivec2 frameSize{0};
     bool paceFrames = false;  // vsync asked for: about 60 frames a second at most

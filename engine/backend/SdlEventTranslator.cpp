@@ -127,4 +127,22 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
     }
 }
 
+std::vector<InputEvent> HoldBackQuickReleases(std::vector<InputEvent>& events) {
+    std::array<bool, Input::kButtonCount> pressed{};
+    for (size_t n = 0; n < events.size(); ++n) {
+        const InputEvent& event = events[n];
+        bool known = event.button >= 0 && event.button < Input::kButtonCount;
+        if (!known) continue;
+        if (event.kind == Kind::PointerDown) {
+            pressed[size_t(event.button)] = true;
+        } else if (event.kind == Kind::PointerUp && pressed[size_t(event.button)]) {
+            std::vector<InputEvent> later(std::make_move_iterator(events.begin() + std::ptrdiff_t(n)),
+                                          std::make_move_iterator(events.end()));
+            events.resize(n);
+            return later;
+        }
+    }
+    return {};
+}
+
 }  // namespace Engine

@@ -48,4 +48,9 @@ private:
     std::vector<std::string> dropped;
 };
 
+// Cuts one frame's events before a button's release that follows its press among them, and returns
+// the rest for the next frame: a click quicker than a frame still holds the button for a frame,
+// which the tools that act while it is held need.
+std::vector<InputEvent> HoldBackQuickReleases(std::vector<InputEvent>& events);
+
 }  // namespace Engine

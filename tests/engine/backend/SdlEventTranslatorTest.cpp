@@ -155,5 +155,45 @@ TEST_F(SdlEvents, CloseResizeAndDroppedFiles) {
     EXPECT_TRUE(other.closeRequested());
 }
 
+TEST(QuickClicks, AReleaseAfterItsPressInOneFrameWaitsForTheNextFrame) {
+    using E = InputEvent;
+    const glm::vec2 at{5.0f, 5.0f};
+    struct Case {
+        const char* what;
+        std::vector<E> events;
+        size_t keptNow;
+    };
+    const Case cases[] = {
+        {"a click within a frame", {E::Pointer(Kind::PointerDown, at), E::Pointer(Kind::PointerUp, at),
+                                    E::Pointer(Kind::PointerMove, at)}, 1},
+        {"a release of an earlier press", {E::Pointer(Kind::PointerUp, at), E::Pointer(Kind::PointerDown, at)}, 2},
+        {"another button's release", {E::Pointer(Kind::PointerDown, at, 1), E::Pointer(Kind::PointerUp, at, 0)}, 2},
+        {"a double click", {E::Pointer(Kind::PointerDown, at), E::Pointer(Kind::PointerUp, at),
+                            E::Pointer(Kind::PointerDown, at), E::Pointer(Kind::PointerUp, at)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<E> now = c.events;
+        std::vector<E> later = HoldBackQuickReleases(now);
+        ASSERT_EQ(now.size(), c.keptNow);
+        ASSERT_EQ(now.size() + later.size(), c.events.size());
+        for (size_t n = 0; n < c.events.size(); ++n) {
+            const E& got = n < now.size() ? now[n] : later[n - now.size()];
+            EXPECT_EQ(got.kind, c.events[n].kind);
+            EXPECT_EQ(got.button, c.events[n].button);
+        }
+    }
+    // Frame by frame, a double click gives two presses that each last a frame.
+    std::vector<E> frame = cases[3].events;
+    int frames = 0;
+    while (!frame.empty() && frames < 8) {
+        std::vector<E> later = HoldBackQuickReleases(frame);
+        EXPECT_LE(frame.size(), 2u);
+        frame = std::move(later);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);
+}
+
 }  // namespace
 }  // namespace Engine
