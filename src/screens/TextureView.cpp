@@ -9,9 +9,11 @@
 #include "core/DropperController.h"
 #include "core/EraserController.h"
 #include "core/PencilController.h"
+#include "core/RectangleController.h"
 #include "core/Pixel.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
+#include "core/ToneBrushController.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -161,7 +163,8 @@ bool TextureView::ToolSelected() const {
     Scene* root = scene();
     const Controller::RootController* tools = root ? root->controller : nullptr;
     if (!tools) return false;
-    return Active(tools->pencil) || Active(tools->bucket) || Active(tools->eraser) || Active(tools->dropper);
+    return Active(tools->pencil) || Active(tools->bucket) || Active(tools->eraser) || Active(tools->dropper) ||
+           Active(tools->rectangle) || Active(tools->darken) || Active(tools->lighten) || Active(tools->noise);
 }
 
 void TextureView::Update() {

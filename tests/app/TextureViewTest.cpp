@@ -222,6 +222,25 @@ TEST_F(TextureViewTest, SpaceAndADragPanWithAToolAndPaintNothing) {
     EXPECT_EQ(view->TexelAtScreen(start + glm::vec2(-40.0f, 40.0f)), under);
 }
 
+TEST_F(TextureViewTest, EveryPaintingToolPaintsInTheViewAndNeverPansIt) {
+    for (const char* tool : {"MasterCanvas.ClickButtonRectangle", "MasterCanvas.ClickButtonDarken",
+                             "MasterCanvas.ClickButtonLighten", "MasterCanvas.ClickButtonNoise"}) {
+        SCOPED_TRACE(tool);
+        editor.Call(tool);
+        editor.Step();
+        TileColors before = AllTiles(editor);
+        glm::vec2 start = Texel(3, 3);
+        editor.Press(start);
+        editor.MoveTo(start + glm::vec2(30.0f, 0.0f));
+        editor.MoveTo(Texel(6, 5));
+        editor.Release();
+        EXPECT_NE(AllTiles(editor), before);
+        EXPECT_EQ(view->TexelAtScreen(start), glm::ivec2(3, 3));
+        editor.Call("UndoRedoController.Undo");
+        editor.Step();
+    }
+}
+
 TEST_F(TextureViewTest, ThePanelFollowsTheWindowAndMovesTheModelAside) {
     struct Case {
         int width, height;
