@@ -26,6 +26,7 @@
 #include "scenes/UiKit.h"
 #include "screens/ErrorCanvas.h"
 #include "screens/InfoCanvas.h"
+#include "screens/KeyboardShortcuts.h"
 #include "screens/MasterCanvas.h"
 #include "screens/MenuCanvas.h"
 #include "screens/RatingController.h"
@@ -188,6 +189,14 @@ std::shared_ptr<Engine::Texture> RoundedRect(int width, int height, float radius
     return texture;
 }
 
+// As in every other pop-up: Escape takes the way out, Return presses the highlighted button.
+void DialogKeys(const UiKit& ui, SceneObject& dialog, const std::string& wayOut, const std::string& highlighted) {
+    ui.EscapeCalls(dialog, wayOut);
+    auto& keys = dialog.AddComponent<Main::View::KeyboardShortcuts>();
+    keys.bindings.push_back(
+        {Engine::KeyCode::Return, false, Main::View::KeyboardShortcuts::Shift::Either, highlighted, {}, "Return"});
+}
+
 Main::Controller::RatingController& BuildRatingPrompts(const UiKit& ui) {
     SceneObject& promptObject = ui.runtime.CreateObject("RateCanvas");
     SceneObject& prompt = ModalCard(ui, promptObject, {460.0f, 250.0f}, "Enjoying Dorvane?", kRatePromptOrder);
@@ -199,6 +208,7 @@ Main::Controller::RatingController& BuildRatingPrompts(const UiKit& ui) {
     // The prompt's rectangle, as callers hold it; its canvas covers the screen whatever it says.
     auto& promptRect = promptObject.AddComponent<Engine::RectTransform>();
     promptRect.FillParent();
+    DialogKeys(ui, promptObject, "RatingController.HideRateCanvas", "RatingController.ConfirmRate");
     promptObject.SetActive(false);
 
     SceneObject& successObject = ui.runtime.CreateObject("SuccesfullPooup");
@@ -209,6 +219,7 @@ Main::Controller::RatingController& BuildRatingPrompts(const UiKit& ui) {
                   "SuccessPopUp.ShowInFolder", kButtonColor);
     ui.TextButton(success.transform(), "OK", "OK", {105.0f, -62.0f}, {160.0f, 44.0f},
                   "RatingController.HideSuccesfullPooup", kAccent);
+    DialogKeys(ui, successObject, "RatingController.HideSuccesfullPooup", "RatingController.HideSuccesfullPooup");
     successObject.SetActive(false);
 
     auto& rating = ui.runtime.CreateObject("RatingController").AddComponent<Main::Controller::RatingController>();

@@ -8,9 +8,11 @@
 #include "core/RootController.h"
 #include "engine/sandbox/AdSandbox.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/ColorOptionCanvas.h"
 #include "screens/MasterCanvas.h"
 #include "screens/MenuCanvas.h"
+#include "screens/RatingController.h"
 
 namespace {
 
@@ -171,4 +173,23 @@ TEST(ModalInput, TheExitQuestionHighlightsStayAndReturnPressesIt) {
     EXPECT_GT(stay.b, leave.b) << "Stay wears the accent colour";
     Key(editor, KeyCode::Return);
     EXPECT_FALSE(Shown(editor.exitQuestion())) << "Return pressed Stay";
+}
+
+TEST(ModalInput, TheSavedPopUpAndTheRatingPromptAnswerEscapeAndReturnTopMostFirst) {
+    Editor editor;
+    auto& rating = *editor.parts().ratingController;
+    Engine::SceneObject* saved = rating.succesfullPooup;
+    Engine::SceneObject* prompt = &rating.rateCanvas->gameObject();
+    rating.ShowRateCanvas();
+    saved->SetActive(true);
+    editor.Step();
+    Key(editor, KeyCode::Return);
+    EXPECT_FALSE(Shown(saved)) << "Return pressed OK";
+    EXPECT_TRUE(Shown(prompt)) << "the same Return reached the prompt under it";
+    Key(editor, KeyCode::Escape);
+    EXPECT_FALSE(Shown(prompt)) << "Escape answered Later";
+    saved->SetActive(true);
+    editor.Step();
+    Key(editor, KeyCode::Escape);
+    EXPECT_FALSE(Shown(saved));
 }
