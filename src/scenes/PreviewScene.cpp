@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,28 @@ using ViewRef = Engine::WeakRef<Main::View::RootView>;
 
 // Runs the preview's loads: it stays active while the preview is hidden.
 class PreviewLoads : public Engine::Component {};
+
+// A design that replaced the edited one while the preview shows (a new layout, an import, a
+// recent design) goes on the preview at once, from a fresh autosave, as the body button does.
+class PreviewRedress : public Engine::Component {
+public:
+    Engine::WeakRef<Main::View::Cape> cape;
+    Engine::WeakRef<PreviewStage> stage;
+    std::vector<Engine::SceneObject*> wears;  // the holders of the cape's and the elytra's pieces
+    bool pending = false;
+
+protected:
+    void LateUpdate() override {
+        if (!std::exchange(pending, false) || !stage || !stage->gameObject().ActiveInHierarchy()) return;
+        if (cape) cape->AutoSave();
+        // Each wear loads the autosave and picks its layout when it is enabled.
+        for (Engine::SceneObject* wear : wears) {
+            if (!wear->activeSelf()) continue;
+            wear->SetActive(false);
+            wear->SetActive(true);
+        }
+    }
+};
 
 class PreviewReport : public Engine::Component, public StateSource {
 public:
@@ -291,6 +315,15 @@ void BuildPreview(Engine::Runtime& runtime, EditorParts& parts, const EditorOpti
         Engine::WeakRef<CharacterMainStorage> target(&character);
         waiting->cancelled.Add([target] {
             if (target) target->CancelDownloads();
+        });
+    }
+    if (parts.cape) {
+        auto& redress = loads.AddComponent<PreviewRedress>();
+        redress.cape = Engine::WeakRef<Main::View::Cape>(parts.cape);
+        redress.stage = stageRef;
+        redress.wears = {&rig.cape->gameObject(), &rig.elytra->gameObject()};
+        parts.cape->headerTextChanged.Add([ref = Engine::WeakRef<PreviewRedress>(&redress)](const std::string&) {
+            if (ref) ref->pending = true;
         });
     }
     SendSkinChoicesToPreview(parts, character);

@@ -342,9 +342,26 @@ TEST(Preview, TheElytraHidesWhenTheLayoutChangedWhileItLoaded) {
     editor.Call("Cape.NewSetup", 0);
     editor.Step(3);
     EXPECT_FALSE(editor.elytra().piecesShown());
-    EXPECT_FALSE(editor.capeWear().piecesShown()) << "the cape is shown only when the preview is shown again";
+    EXPECT_TRUE(editor.capeWear().piecesShown()) << "the new cape goes on the preview at once";
     ASSERT_TRUE(editor.elytra().elytratexture) << "the picture was built all the same";
     EXPECT_EQ(editor.elytra().elytratexture->width(), 64);
+}
+
+TEST(Preview, ANewLayoutChosenWhileItShowsIsWornAtOnce) {
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    editor.Step(3);
+    ASSERT_TRUE(editor.capeWear().piecesShown());
+    editor.Call("Cape.NewSetup", 3);
+    editor.Step(3);
+    EXPECT_FALSE(editor.capeWear().piecesShown()) << "the cape left with its layout";
+    ASSERT_TRUE(editor.elytra().piecesShown());
+    auto texture = PreviewEditor::PieceTexture(editor.elytra().elytra.front());
+    ASSERT_TRUE(texture);
+    const Engine::Texture& design = *editor.cape().skin;
+    ASSERT_EQ(design.width(), 24) << "the new elytra was autosaved";
+    EXPECT_EQ(texture->GetPixel32(22 + 5, 10 + 5), design.GetPixel32(5, 5));
 }
 
 }  // namespace
