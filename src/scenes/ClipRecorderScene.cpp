@@ -1,7 +1,14 @@
 #include "scenes/ClipRecorderScene.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -9,9 +16,11 @@
 #include "core/CapeController.h"
 #include "core/RootController.h"
 #include "engine/core/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -104,6 +113,30 @@ void ConnectOutcome(ClipRecorder& recorder, EditorParts& parts) {
     });
 }
 
+// What a run that was killed while it recorded left in the album under hidden names
+// (".Preview-<pid>.mp4" and the encoder's "..Preview-<pid>.mp4.<pid>-<n>.part"): removed at the
+// next start, unless that run is still alive.
+void RemoveUnfinishedClips(const std::filesystem::path& gallery, const std::string& albumName,
+                           const std::string& baseName) {
+    std::error_code error;
+    const std::filesystem::path album = gallery / albumName;
+    if (gallery.empty() || !std::filesystem::is_directory(album, error)) return;
+    const std::string stem = baseName + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(album, error)) {
+        const std::string name = entry.path().filename().string();
+        const size_t start = name.find_first_not_of('.');
+        if (start == 0 || start == std::string::npos || name.compare(start, stem.size(), stem) != 0) continue;
+        const size_t digits = start + stem.size();
+        size_t end = digits;
+        while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+        if (end == digits || end - digits > 9 || end == name.size() || name[end] != '.') continue;
+        const pid_t pid = pid_t(std::stol(name.substr(digits, end - digits)));
+        const bool alive = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (alive || !entry.is_regular_file(error)) continue;
+        if (std::filesystem::remove(entry.path(), error)) Engine::Log::Info("clip: removed the unfinished {}", name);
+    }
+}
+
 }  // namespace
 
 const std::vector<OperationInfo>& ClipRecorderOperationList() {
@@ -142,6 +175,7 @@ void BuildClipRecorder(Engine::Runtime& runtime, EditorParts& parts) {
     };
     BuildProgressPanel(ui, recorder);
     ConnectOutcome(recorder, parts);
+    RemoveUnfinishedClips(runtime.GetService<Engine::Platform>().galleryRoot(), recorder.album, recorder.baseName);
     // The tools wait while a clip is recorded.
     if (parts.controller) parts.controller->toolsHeld = [&recorder] { return recorder.active(); };
 

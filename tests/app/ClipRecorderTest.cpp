@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "EditorWindow.h"
@@ -176,3 +179,20 @@ TEST(ClipRecorderHeadless, RefusesAnUnknownFormat) {
 }
 
 }  // namespace
+
+TEST(ClipRecorderHeadless, AStartRemovesWhatAKilledRecordingLeftAndNothingElse) {
+    EditorFixture editor;
+    const std::filesystem::path album = editor.gallery.Path() / "Dorvane";
+    std::filesystem::create_directories(album);
+    // 999999999 is above any process number the system hands out.
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> left = {".Preview-999999999.mp4", "..Preview-999999999.gif.999999999-1.part"};
+    const std::vector<std::string> kept = {".Preview-" + alive + ".mp4", "Preview.mp4", "Preview-1.gif",
+                                           ".Preview-notes.txt"};
+    for (const auto& name : left) std::ofstream(album / name) << "half";
+    for (const auto& name : kept) std::ofstream(album / name) << "kept";
+    editor.Build();
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(AlbumFiles(editor), expected);
+}
