@@ -64,7 +64,8 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     Engine::Transform& root = object.transform();
 
     SceneObject& header = ui.runtime.CreateObject("HeaderText", &root);
-    ui.Place(header, {0.5f, 1.0f}, {0.0f, -36.0f}, {520.0f, 48.0f});
+    // Midway between the top row's six buttons on the left and five on the right.
+    ui.Place(header, {0.5f, 1.0f}, {40.0f, -36.0f}, {520.0f, 48.0f});
     screen.HeaderText = &header.AddComponent<Engine::Text>("cape 22x17");
     screen.HeaderText->fontSize = 30;
     screen.HeaderText->alignment = Engine::TextAnchor::MiddleCenter;

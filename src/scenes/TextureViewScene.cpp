@@ -164,7 +164,7 @@ TextureView& BuildTextureView(Engine::Runtime& runtime, EditorParts& parts, bool
 
     Main::View::CircleButton* toggle = nullptr;
     if (Main::View::MasterCanvas* screen = parts.masterCanvas) {
-        ui.RoundButton(screen->transform(), "buttonTextureView", kColumnsIcon, {1.0f, 1.0f}, {-216.0f, -44.0f},
+        ui.RoundButton(screen->transform(), "buttonTextureView", kColumnsIcon, {1.0f, 1.0f}, {-376.0f, -44.0f},
                        "TextureView.Toggle", {}, &toggle)
             .AddComponent<Engine::Tooltip>("2D texture view (Tab)");
         Engine::WeakRef<Main::View::MasterCanvas> master(screen);
