@@ -78,6 +78,8 @@ public:
     Engine::HandlerList<SkinNotice> skinNotice;
     // Raised as an export runs, as the cape's exports do.
     Engine::HandlerList<ExportOutcome> exportReported;
+    // The file the last gallery export wrote.
+    std::filesystem::path lastExportedFile;
 
     // --- model ---
     void InitDefaultSkin();

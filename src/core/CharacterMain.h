@@ -56,6 +56,8 @@ public:
     Engine::HandlerList<SkinNotice> skinNotice;
     // Raised as the gallery export runs.
     Engine::HandlerList<ExportOutcome> exportReported;
+    // The file the last gallery export wrote.
+    std::filesystem::path lastExportedFile;
 
     void SetSkinOnclick();
     void SetSkinOnclick(int dummyindex);

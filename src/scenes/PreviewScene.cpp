@@ -27,6 +27,7 @@
 #include "scenes/PreviewClips.h"
 #include "scenes/PreviewRig.h"
 #include "scenes/PreviewStage.h"
+#include "scenes/RecentDesignsScene.h"
 #include "scenes/StateSource.h"
 #include "scenes/UiKit.h"
 #include "screens/CatalogCanvas.h"
@@ -295,6 +296,9 @@ void BuildPreview(Engine::Runtime& runtime, EditorParts& parts, const EditorOpti
     character.skinNotice.Add([view](SkinNotice notice) { ShowNotice(view, notice); });
     character.exportReported.Add(
         [&runtime, view](Main::View::ExportOutcome outcome) { ShowExportOutcome(runtime, view, outcome); });
+    character.exportReported.Add([parts, &character](Main::View::ExportOutcome outcome) {
+        if (outcome == Main::View::ExportOutcome::GallerySaved) NameSavedFile(parts, character.lastExportedFile);
+    });
     Engine::WeakRef<PreviewStage> stageRef(&stage);
     character.skinChanged.Add([stageRef] {
         if (stageRef) stageRef->OnPreviewSkinChanged();

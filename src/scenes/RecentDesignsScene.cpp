@@ -69,6 +69,10 @@ RecentDesignsPanel& BuildPanel(const UiKit& ui) {
 }
 
 // The success pop-up names the file a gallery save wrote and can show its folder.
+void ShowSavedName(Engine::Text& text, const std::filesystem::path& file) {
+    text.text = file.parent_path().filename().string() + "/" + file.filename().string();
+}
+
 void ConnectSuccessPopUp(Engine::Runtime& runtime, EditorParts& parts) {
     Main::View::Cape* cape = parts.cape;
     SceneObject* popup = parts.ratingController ? parts.ratingController->succesfullPooup : nullptr;
@@ -77,9 +81,13 @@ void ConnectSuccessPopUp(Engine::Runtime& runtime, EditorParts& parts) {
     if (!cape || !fileText) return;
     cape->exportReported.Add([cape, fileText](Main::View::ExportOutcome outcome) {
         if (outcome != Main::View::ExportOutcome::GallerySaved) return;
-        const auto& file = cape->lastExportedFile;
-        fileText->text = file.parent_path().filename().string() + "/" + file.filename().string();
+        ShowSavedName(*fileText, cape->lastExportedFile);
     });
+    if (Main::View::Character* character = parts.character) {
+        character->exportReported.Add([parts, character](Main::View::ExportOutcome outcome) {
+            if (outcome == Main::View::ExportOutcome::GallerySaved) NameSavedFile(parts, character->lastExportedFile);
+        });
+    }
     auto& registry = runtime.GetService<Engine::OperationRegistry>();
     CheckRegistered(registry.Register("SuccessPopUp.ShowInFolder", *cape, std::function<void()>([&runtime, cape] {
                                           if (cape->lastExportedFile.empty()) return;
@@ -94,6 +102,14 @@ void ConnectSuccessPopUp(Engine::Runtime& runtime, EditorParts& parts) {
 }
 
 }  // namespace
+
+void NameSavedFile(const EditorParts& parts, const std::filesystem::path& file) {
+    SceneObject* popup = parts.ratingController ? parts.ratingController->succesfullPooup : nullptr;
+    SceneObject* fileObject = popup ? FindBelow(*popup, "SavedFile") : nullptr;
+    Engine::Text* fileText = fileObject ? fileObject->GetComponent<Engine::Text>() : nullptr;
+    if (fileText) ShowSavedName(*fileText, file);
+    if (parts.cape) parts.cape->lastExportedFile = file;
+}
 
 const std::vector<OperationInfo>& RecentDesignsOperationList() {
     static const std::vector<OperationInfo> list = {

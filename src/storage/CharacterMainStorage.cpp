@@ -103,6 +103,7 @@ void CharacterMainStorage::SaveGallery() {
         exportReported.Raise(ExportOutcome::GallerySaveFailed);
         return;
     }
+    lastExportedFile = *saved;
     exportReported.Raise(ExportOutcome::GallerySaved);
 }
 

@@ -183,6 +183,7 @@ void CharacterStorage::SaveGallery() {
         return;
     }
     SaveImageCallback("");
+    lastExportedFile = *saved;
     exportReported.Raise(ExportOutcome::GallerySaved);
 }
 

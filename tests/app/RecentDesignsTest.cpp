@@ -247,20 +247,42 @@ TEST(RecentDesigns, AnImportKeepsTheDesignItReplaces) {
 TEST(RecentDesigns, TheSuccessPopUpNamesTheFileAndShowsItsFolder) {
     EditorFixture editor;
     editor.Build();
-    editor.Call("Cape.SaveGallery", 0);
-    editor.RunFor(0.5f);
     auto* popup = editor.parts().ratingController->succesfullPooup;
-    ASSERT_TRUE(popup->activeSelf());
     Engine::SceneObject* file = nullptr;
     for (auto* text : popup->GetComponentsInChildren<Engine::Text>(true)) {
         if (text->gameObject().name == "SavedFile") file = &text->gameObject();
     }
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->GetComponent<Engine::Text>()->text, "Quillet2217/Skin1.png");
-    editor.Call("SuccessPopUp.ShowInFolder");
+    struct Export {
+        const char* operation;
+        std::string shown;
+    };
+    // The cape's, the painted skin's and the preview's skin's (in body mode).
+    const Export exports[] = {{"Cape.SaveGallery", "Quillet2217/Skin1.png"},
+                              {"Character.SaveGallery", "Dorvane/Skin.png"},
+                              {"CharacterMain.SaveGallery", "Dorvane/CharacterSkin.png"}};
     auto& opener = editor.runtime.GetService<Engine::FolderOpener>();
-    ASSERT_EQ(opener.opened().size(), 1u);
-    EXPECT_EQ(opener.opened().front(), Engine::FolderOpener::FileUrl(fs::canonical(editor.gallery.Path() / "Quillet2217")));
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.operation);
+        if (std::string(e.operation) == "CharacterMain.SaveGallery") {
+            editor.Call("MasterCanvas.ClickButtonBody");
+            editor.Step(3);
+        }
+        popup->SetActive(false);
+        if (std::string(e.operation) == "Cape.SaveGallery") {
+            editor.Call(e.operation, 0);
+        } else {
+            editor.Call(e.operation);
+        }
+        editor.RunFor(0.5f);
+        ASSERT_TRUE(popup->activeSelf());
+        EXPECT_EQ(file->GetComponent<Engine::Text>()->text, e.shown);
+        const size_t before = opener.opened().size();
+        editor.Call("SuccessPopUp.ShowInFolder");
+        ASSERT_EQ(opener.opened().size(), before + 1);
+        const fs::path album = editor.gallery.Path() / fs::path(e.shown).parent_path();
+        EXPECT_EQ(opener.opened().back(), Engine::FolderOpener::FileUrl(fs::canonical(album)));
+    }
 }
 
 TEST(FolderOpener, OpensOnlyAnExistingFolderAsAnEncodedFileAddress) {
