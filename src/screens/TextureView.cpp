@@ -10,8 +10,10 @@
 #include "core/EraserController.h"
 #include "core/PencilController.h"
 #include "core/Pixel.h"
+#include "core/RectangleController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
+#include "core/ToneBrushController.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -161,7 +163,9 @@ bool TextureView::ToolSelected() const {
     Scene* root = scene();
     const Controller::RootController* tools = root ? root->controller : nullptr;
     if (!tools) return false;
-    return Active(tools->pencil) || Active(tools->bucket) || Active(tools->eraser) || Active(tools->dropper);
+    const Engine::Component* all[] = {tools->pencil,    tools->bucket, tools->eraser,  tools->dropper,
+                                      tools->rectangle, tools->darken, tools->lighten, tools->noise};
+    return std::any_of(std::begin(all), std::end(all), Active);
 }
 
 void TextureView::Update() {

@@ -266,4 +266,29 @@ TEST_F(TextureViewTest, TheDropperPicksInTheView) {
     EXPECT_TRUE(Same(editor.parts().color->currentColor.ToColor32(), expected.ToColor32()));
 }
 
+// The second column's tools paint in the view like the first column's: a drag with them is a
+// stroke, not a pan.
+TEST_F(TextureViewTest, TheBrushToolsPaintInTheViewAndDoNotPanIt) {
+    const struct {
+        const char* tool;
+        const char* tile;  // of cape.front, changed by a drag from texel (3, 3) to (5, 4)
+        int i, j;
+    } tools[] = {{"MasterCanvas.ClickButtonRectangle", "rectangle corner", 4, 4},
+                 {"MasterCanvas.ClickButtonDarken", "first tile", 2, 3}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.tool);
+        editor.Call(tool.tool);
+        editor.Step();
+        Engine::Color before = editor.TileColor("cape.front", tool.i, tool.j);
+        ASSERT_GT(before.a, 0.0f);
+        glm::vec2 start = Texel(3, 3), end = Texel(5, 4);
+        editor.Press(start);
+        editor.MoveTo(end);
+        EXPECT_FALSE(view->panning());
+        editor.Release();
+        EXPECT_FALSE(Same(editor.TileColor("cape.front", tool.i, tool.j).ToColor32(), before.ToColor32())) << tool.tile;
+        EXPECT_EQ(view->TexelAtScreen(start), glm::ivec2(3, 3)) << "the view stays put";
+    }
+}
+
 }  // namespace
