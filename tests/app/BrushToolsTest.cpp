@@ -294,6 +294,23 @@ TEST_F(BrushTest, TheRectangleIsAnOutlineOrFilledAndOneUndoStep) {
     }
 }
 
+TEST_F(BrushTest, LeavingTheRectangleMidDragCancelsItAndTheNextDragStartsAfresh) {
+    editor.Call("MasterCanvas.ClickButtonRectangle");
+    TileColors before = AllTiles(editor);
+    editor.Press(editor.ScreenPoint("cape.front", 1, 1));
+    editor.MoveTo(editor.ScreenPoint("cape.front", 4, 3));
+    ASSERT_FALSE(Changed(before, AllTiles(editor)).empty()) << "the preview shows";
+    editor.Call("MasterCanvas.ClickButtonDropper");
+    editor.Release();
+    EXPECT_TRUE(Changed(before, AllTiles(editor)).empty());
+    EXPECT_LE(editor.undo().leftStack.size(), 1u) << "no record past the baseline";
+
+    editor.parts().color->UpdateCurrentColor(kPaint);
+    editor.Call("MasterCanvas.ClickButtonRectangle");
+    editor.Stroke("cape.front", {{6, 6}, {7, 7}});
+    EXPECT_EQ(Changed(before, AllTiles(editor)), Keys(Block("cape.front", 6, 7, 6, 7)));
+}
+
 struct ToneCase {
     const char* operation;
     float delta;
