@@ -311,6 +311,27 @@ TEST_F(BrushTest, LeavingTheRectangleMidDragCancelsItAndTheNextDragStartsAfresh)
     EXPECT_EQ(Changed(before, AllTiles(editor)), Keys(Block("cape.front", 6, 7, 6, 7)));
 }
 
+// Another tool chosen while the button is held ends the stroke: back with the tool, the next
+// press starts afresh (no line from the old tile, and the tone brushes reach every tile again).
+TEST_F(BrushTest, LeavingAStrokeToolMidStrokeEndsTheStroke) {
+    const struct {
+        const char* tool;
+        std::vector<At> changed;
+    } tools[] = {{"MasterCanvas.ClickButtonPencil", {{"cape.front", 5, 3}}},
+                 {"MasterCanvas.ClickButtonDarken", {{"cape.front", 1, 1}}}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.tool);
+        editor.Call(tool.tool);
+        editor.Press(editor.ScreenPoint("cape.front", 1, 1));
+        editor.Call("MasterCanvas.ClickButtonDropper");
+        editor.Release();
+        editor.parts().color->UpdateCurrentColor(kPaint);
+        editor.Call(tool.tool);
+        const At& at = tool.changed.front();
+        EXPECT_EQ(ChangedByStroke(at.part, {{at.i, at.j}}), Keys(tool.changed));
+    }
+}
+
 struct ToneCase {
     const char* operation;
     float delta;
