@@ -10,6 +10,7 @@
 #include "core/EraserController.h"
 #include "core/PencilController.h"
 #include "core/Pixel.h"
+#include "core/PointerTool.h"
 #include "core/RectangleController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
@@ -20,7 +21,6 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -364,10 +364,8 @@ void TextureView::Hover() {
     } else if (!overUiCached) {
         // On the model: the tile under the pointer, when it is one of the texture shown here.
         if (Engine::Camera* camera = modelCamera ? modelCamera : Engine::Camera::Main(runtime())) {
-            auto hit = Engine::Physics::Raycast(runtime(), camera->ScreenPointToRay(pointer));
-            if (hit && hit->tag() == "Pixel") {
-                if (const Pixel* onModel = hit->gameObject->GetComponent<Pixel>()) next = texels.TexelOf(*onModel);
-            }
+            if (const Pixel* onModel = Controller::TileHitBy(runtime(), camera->ScreenPointToRay(pointer)))
+                next = texels.TexelOf(*onModel);
         }
     }
     hovered = next;
