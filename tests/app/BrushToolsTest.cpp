@@ -11,6 +11,7 @@
 
 #include "EditorFixture.h"
 #include "core/Brush.h"
+#include "core/Character.h"
 #include "core/ColorController.h"
 #include "core/RectangleController.h"
 #include "core/RootController.h"
@@ -207,6 +208,13 @@ TEST_F(BrushTest, MirrorOnTheSkinPaintsTheOtherLimbAndHalf) {
     editor.Call("Brush.ToggleMirror");
     EXPECT_EQ(ChangedByStroke("body.back", {{1, 5}}), Keys({{"body.back", 1, 5}, {"body.back", 6, 5}}));
     EXPECT_EQ(ChangedByStroke("rightArm.back", {{0, 5}}), Keys({{"rightArm.back", 0, 5}, {"leftArm.back", 3, 5}}));
+    // The slim arms, three tiles wide, mirror each other too.
+    editor.parts().character->ShowArms(true);
+    editor.Step();
+    EXPECT_EQ(ChangedByStroke("rightArmSlim.back", {{0, 5}}),
+              Keys({{"rightArmSlim.back", 0, 5}, {"leftArmSlim.back", 2, 5}}));
+    EXPECT_EQ(ChangedByStroke("leftArmSlim.back", {{1, 2}}),
+              Keys({{"leftArmSlim.back", 1, 2}, {"rightArmSlim.back", 1, 2}}));
 }
 
 // The right wing's tiles are copies of the left wing's: a hit on one paints the tile it shows.
