@@ -36,10 +36,10 @@ bool HiddenCopy(const Engine::RaycastHit& hit) {
 
 }  // namespace
 
-View::Pixel* PointerTool::HitTile(const Engine::Ray& ray) const {
-    auto hit = Engine::Physics::Raycast(runtime(), ray);
+View::Pixel* TileHitBy(Engine::Runtime& runtime, const Engine::Ray& ray) {
+    auto hit = Engine::Physics::Raycast(runtime, ray);
     if (hit && HiddenCopy(*hit)) {
-        auto hits = Engine::Physics::RaycastAll(runtime(), ray);
+        auto hits = Engine::Physics::RaycastAll(runtime, ray);
         std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
         auto first = std::find_if(hits.begin(), hits.end(), [](const auto& h) { return !HiddenCopy(h); });
         hit = first == hits.end() ? std::nullopt : std::optional<Engine::RaycastHit>(*first);
@@ -50,6 +50,8 @@ View::Pixel* PointerTool::HitTile(const Engine::Ray& ray) const {
     auto* alias = hit->gameObject->GetComponent<View::TileAlias>();
     return alias ? alias->original : nullptr;
 }
+
+View::Pixel* PointerTool::HitTile(const Engine::Ray& ray) const { return TileHitBy(runtime(), ray); }
 
 View::Pixel* PointerTool::TileUnderPointer() const {
     // Over the flat texture view the tile is that of the texel under the pointer.

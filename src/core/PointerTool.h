@@ -7,6 +7,9 @@
 #include "core/SceneElement.h"
 #include "engine/core/Ray.h"
 
+namespace Engine {
+class Runtime;
+}
 namespace Main::View {
 class Pixel;
 }
@@ -14,6 +17,10 @@ class Pixel;
 namespace Main::Controller {
 
 class RootController;
+
+// The tile the ray hits first, when what it hits first is a tile; copies of hidden tiles are
+// looked through, and a hit on a copy gives the tile it shows.
+View::Pixel* TileHitBy(Engine::Runtime& runtime, const Engine::Ray& ray);
 
 class PointerTool : public SceneElement {
 public:

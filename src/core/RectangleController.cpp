@@ -53,6 +53,13 @@ void RectangleController::Update() {
     Show(root->color ? root->color->currentColor : Engine::Color::White());
 }
 
+void RectangleController::OnDisable() {
+    if (!anchor) return;
+    TakeBack();
+    anchor = corner = nullptr;
+    if (brush) brush->EndStroke();
+}
+
 void RectangleController::Show(Engine::Color paint) {
     TakeBack();
     View::BodyPart* part = anchor->parent;

@@ -23,6 +23,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // Leaving the tool mid-drag (another tool, turn mode) cancels the drag: its preview goes.
+    void OnDisable() override;
 
 private:
     View::Pixel* anchor = nullptr;  // the pressed corner; none outside a drag

@@ -23,6 +23,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // Leaving the tool mid-stroke ends the stroke, as a release does.
+    void OnDisable() override { EndStroke(); }
     // One tile a dab reaches.
     virtual void Touch(View::Pixel& tile) = 0;
     virtual void StrokeEnded() {}

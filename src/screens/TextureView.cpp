@@ -11,6 +11,8 @@
 #include "core/PencilController.h"
 #include "core/RectangleController.h"
 #include "core/Pixel.h"
+#include "core/PointerTool.h"
+#include "core/RectangleController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
 #include "core/ToneBrushController.h"
@@ -20,7 +22,6 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -163,8 +164,9 @@ bool TextureView::ToolSelected() const {
     Scene* root = scene();
     const Controller::RootController* tools = root ? root->controller : nullptr;
     if (!tools) return false;
-    return Active(tools->pencil) || Active(tools->bucket) || Active(tools->eraser) || Active(tools->dropper) ||
-           Active(tools->rectangle) || Active(tools->darken) || Active(tools->lighten) || Active(tools->noise);
+    const Engine::Component* all[] = {tools->pencil,    tools->bucket, tools->eraser,  tools->dropper,
+                                      tools->rectangle, tools->darken, tools->lighten, tools->noise};
+    return std::any_of(std::begin(all), std::end(all), Active);
 }
 
 void TextureView::Update() {
@@ -363,10 +365,8 @@ void TextureView::Hover() {
     } else if (!overUiCached) {
         // On the model: the tile under the pointer, when it is one of the texture shown here.
         if (Engine::Camera* camera = modelCamera ? modelCamera : Engine::Camera::Main(runtime())) {
-            auto hit = Engine::Physics::Raycast(runtime(), camera->ScreenPointToRay(pointer));
-            if (hit && hit->tag() == "Pixel") {
-                if (const Pixel* onModel = hit->gameObject->GetComponent<Pixel>()) next = texels.TexelOf(*onModel);
-            }
+            if (const Pixel* onModel = Controller::TileHitBy(runtime(), camera->ScreenPointToRay(pointer)))
+                next = texels.TexelOf(*onModel);
         }
     }
     hovered = next;

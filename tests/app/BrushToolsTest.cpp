@@ -11,6 +11,7 @@
 
 #include "EditorFixture.h"
 #include "core/Brush.h"
+#include "core/Character.h"
 #include "core/ColorController.h"
 #include "core/RectangleController.h"
 #include "core/RootController.h"
@@ -207,6 +208,13 @@ TEST_F(BrushTest, MirrorOnTheSkinPaintsTheOtherLimbAndHalf) {
     editor.Call("Brush.ToggleMirror");
     EXPECT_EQ(ChangedByStroke("body.back", {{1, 5}}), Keys({{"body.back", 1, 5}, {"body.back", 6, 5}}));
     EXPECT_EQ(ChangedByStroke("rightArm.back", {{0, 5}}), Keys({{"rightArm.back", 0, 5}, {"leftArm.back", 3, 5}}));
+    // The slim arms, three tiles wide, mirror each other too.
+    editor.parts().character->ShowArms(true);
+    editor.Step();
+    EXPECT_EQ(ChangedByStroke("rightArmSlim.back", {{0, 5}}),
+              Keys({{"rightArmSlim.back", 0, 5}, {"leftArmSlim.back", 2, 5}}));
+    EXPECT_EQ(ChangedByStroke("leftArmSlim.back", {{1, 2}}),
+              Keys({{"leftArmSlim.back", 1, 2}, {"rightArmSlim.back", 1, 2}}));
 }
 
 // The right wing's tiles are copies of the left wing's: a hit on one paints the tile it shows.
@@ -291,6 +299,44 @@ TEST_F(BrushTest, TheRectangleIsAnOutlineOrFilledAndOneUndoStep) {
                                               Join(Block("cape.front", 1, 1, 2, 2), Block("cape.front", 4, 4, 2, 2)));
         EXPECT_EQ(Changed(before, AllTiles(editor)), Keys(expected));
         EXPECT_EQ(editor.undo().leftStack.size(), std::max<size_t>(records, 1) + 1);
+    }
+}
+
+TEST_F(BrushTest, LeavingTheRectangleMidDragCancelsItAndTheNextDragStartsAfresh) {
+    editor.Call("MasterCanvas.ClickButtonRectangle");
+    TileColors before = AllTiles(editor);
+    editor.Press(editor.ScreenPoint("cape.front", 1, 1));
+    editor.MoveTo(editor.ScreenPoint("cape.front", 4, 3));
+    ASSERT_FALSE(Changed(before, AllTiles(editor)).empty()) << "the preview shows";
+    editor.Call("MasterCanvas.ClickButtonDropper");
+    editor.Release();
+    EXPECT_TRUE(Changed(before, AllTiles(editor)).empty());
+    EXPECT_LE(editor.undo().leftStack.size(), 1u) << "no record past the baseline";
+
+    editor.parts().color->UpdateCurrentColor(kPaint);
+    editor.Call("MasterCanvas.ClickButtonRectangle");
+    editor.Stroke("cape.front", {{6, 6}, {7, 7}});
+    EXPECT_EQ(Changed(before, AllTiles(editor)), Keys(Block("cape.front", 6, 7, 6, 7)));
+}
+
+// Another tool chosen while the button is held ends the stroke: back with the tool, the next
+// press starts afresh (no line from the old tile, and the tone brushes reach every tile again).
+TEST_F(BrushTest, LeavingAStrokeToolMidStrokeEndsTheStroke) {
+    const struct {
+        const char* tool;
+        std::vector<At> changed;
+    } tools[] = {{"MasterCanvas.ClickButtonPencil", {{"cape.front", 5, 3}}},
+                 {"MasterCanvas.ClickButtonDarken", {{"cape.front", 1, 1}}}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.tool);
+        editor.Call(tool.tool);
+        editor.Press(editor.ScreenPoint("cape.front", 1, 1));
+        editor.Call("MasterCanvas.ClickButtonDropper");
+        editor.Release();
+        editor.parts().color->UpdateCurrentColor(kPaint);
+        editor.Call(tool.tool);
+        const At& at = tool.changed.front();
+        EXPECT_EQ(ChangedByStroke(at.part, {{at.i, at.j}}), Keys(tool.changed));
     }
 }
 

@@ -10,9 +10,12 @@
 #include "core/CameraController.h"
 #include "core/ColorController.h"
 #include "core/RootController.h"
+#include "core/TileAlias.h"
 #include "engine/core/Transform.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Texture.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/EventSystem.h"
 #include "screens/TextureView.h"
 
 namespace {
@@ -283,6 +286,57 @@ TEST_F(TextureViewTest, TheDropperPicksInTheView) {
     editor.Press(Texel(15, 4));
     editor.Release();
     EXPECT_TRUE(Same(editor.parts().color->currentColor.ToColor32(), expected.ToColor32()));
+}
+
+// The second column's tools paint in the view like the first column's: a drag with them is a
+// stroke, not a pan.
+TEST_F(TextureViewTest, TheBrushToolsPaintInTheViewAndDoNotPanIt) {
+    const struct {
+        const char* tool;
+        const char* tile;  // of cape.front, changed by a drag from texel (3, 3) to (5, 4)
+        int i, j;
+    } tools[] = {{"MasterCanvas.ClickButtonRectangle", "rectangle corner", 4, 4},
+                 {"MasterCanvas.ClickButtonDarken", "first tile", 2, 3}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.tool);
+        editor.Call(tool.tool);
+        editor.Step();
+        Engine::Color before = editor.TileColor("cape.front", tool.i, tool.j);
+        ASSERT_GT(before.a, 0.0f);
+        glm::vec2 start = Texel(3, 3), end = Texel(5, 4);
+        editor.Press(start);
+        editor.MoveTo(end);
+        EXPECT_FALSE(view->panning());
+        editor.Release();
+        EXPECT_FALSE(Same(editor.TileColor("cape.front", tool.i, tool.j).ToColor32(), before.ToColor32())) << tool.tile;
+        EXPECT_EQ(view->TexelAtScreen(start), glm::ivec2(3, 3)) << "the view stays put";
+    }
+}
+
+// The elytra's right wing shows the left wing's tiles: hovering one marks the texel it shows.
+TEST_F(TextureViewTest, HoveringTheElytrasRightWingMarksTheTexelItShows) {
+    editor.Call("Cape.NewSetup", 3);
+    editor.Step(2);
+    Engine::Camera& camera = *Engine::Camera::Main(editor.runtime);
+    Engine::Rect panel = view->PanelScreenRect();
+    const Main::View::TileAlias* reached = nullptr;
+    glm::vec2 at{0.0f};
+    for (auto* alias : editor.runtime.FindObjectsOfType<Main::View::TileAlias>()) {
+        if (!alias->original || alias->original->a < 1.0f) continue;
+        glm::vec3 screen = camera.WorldToScreenPoint(alias->transform().position());
+        at = {screen.x, screen.y};
+        if (panel.Contains(at) || !editor.runtime.GetService<Engine::EventSystem>().RaycastAll(at).empty()) continue;
+        auto hit = Engine::Physics::Raycast(editor.runtime, camera.ScreenPointToRay(at));
+        if (hit && hit->gameObject == &alias->gameObject()) {
+            reached = alias;
+            break;
+        }
+    }
+    ASSERT_NE(reached, nullptr) << "the right wing shows beside the panel";
+    editor.MoveTo(at);
+    auto expected = view->map().TexelOf(*reached->original);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(view->hoveredTexel(), expected);
 }
 
 }  // namespace
