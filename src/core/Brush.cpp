@@ -48,6 +48,11 @@ void Brush::ToggleRectangleFilled() {
     changed.Raise();
 }
 
+void Brush::ToggleEraserLines() {
+    eraserLines = !eraserLines;
+    changed.Raise();
+}
+
 void Brush::Reach(View::Pixel& centre, std::vector<View::Pixel*>& out, bool square) {
     out.clear();
     if (square) {

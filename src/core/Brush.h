@@ -26,6 +26,9 @@ public:
     bool mirror = false;
     bool crossEdges = false;
     bool rectangleFilled = false;
+    // Whether the eraser also fills the line between the tiles of two frames, as the pencil does;
+    // off, it erases only the tiles the pointer stops on.
+    bool eraserLines = false;
     // The noise brush's n-th stroke since the seed was set draws from a source seeded with
     // noiseSeed + n.
     std::uint32_t noiseSeed = 1;
@@ -44,6 +47,7 @@ public:
     void ToggleMirror();
     void ToggleCrossEdges();
     void ToggleRectangleFilled();
+    void ToggleEraserLines();
     void RestartNoise(std::uint32_t seed) {
         noiseSeed = seed;
         noiseStrokes = 0;

@@ -27,12 +27,14 @@ void StrokeTool::Update() {
     View::Pixel* tile = TileUnderPointer();
     if (!tile) return;
     const bool shift = raw.GetKey(Engine::KeyCode::LeftShift) || raw.GetKey(Engine::KeyCode::RightShift);
-    if (!lastPixelPainted && shift && input.GetMouseButtonDown(0) && brush) lastPixelPainted = brush->lastPainted.get();
+    shiftLine = !lastPixelPainted && shift && input.GetMouseButtonDown(0) && brush && brush->lastPainted;
+    if (shiftLine) lastPixelPainted = brush->lastPainted.get();
     SmartPaint(*tile);
+    shiftLine = false;
 }
 
 void StrokeTool::SmartPaint(View::Pixel& pixel) {
-    if (View::Pixel* last = lastPixelPainted) {
+    if (View::Pixel* last = lastPixelPainted; last && (shiftLine || FillsLines())) {
         ForEachLineTile(*last, pixel, [this](View::Pixel& step) { Dab(step); });
     }
     Dab(pixel);

@@ -27,10 +27,13 @@ protected:
     void OnDisable() override { EndStroke(); }
     // One tile a dab reaches.
     virtual void Touch(View::Pixel& tile) = 0;
+    // Whether the tiles between two frames' tiles are dabbed too (a Shift+click line always is).
+    virtual bool FillsLines() const { return true; }
     virtual void StrokeEnded() {}
 
 private:
     std::vector<View::Pixel*> reach;  // scratch of Dab
+    bool shiftLine = false;           // this dab ends a Shift+click line
 
     void Dab(View::Pixel& centre);
     void EndStroke();

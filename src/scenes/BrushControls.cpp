@@ -26,7 +26,7 @@ using Engine::SceneObject;
 // Font Awesome 4 glyphs of the brush tools and options.
 constexpr char32_t kRectangleGlyph = 0xF096, kDarkenGlyph = 0xF186, kLightenGlyph = 0xF185, kNoiseGlyph = 0xF2A1,
                    kMirrorGlyph = 0xF0EC, kEdgesGlyph = 0xF1B2, kFilledGlyph = 0xF0C8, kMinusGlyph = 0xF068,
-                   kPlusGlyph = 0xF067;
+                   kPlusGlyph = 0xF067, kEraserLinesGlyph = 0xF07E;
 
 // The strip's buttons are smaller than the columns' so that the strip stays below the model.
 constexpr float kStripButton = 40.0f;
@@ -140,6 +140,8 @@ void BuildBrushControls(const UiKit& ui, EditorParts& parts) {
         stripButton("buttonCrossEdges", kEdgesGlyph, "Brush.ToggleCrossEdges", "Strokes cross edges (W)");
     strip.filled =
         stripButton("buttonRectangleFilled", kFilledGlyph, "Brush.ToggleRectangleFilled", "Filled rectangle (Shift+U)");
+    strip.eraserLines = stripButton("buttonEraserLines", kEraserLinesGlyph, "Brush.ToggleEraserLines",
+                                    "Eraser fills the gaps of a fast stroke (Shift+E)");
 }
 
 }  // namespace Scenes

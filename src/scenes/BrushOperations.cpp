@@ -26,6 +26,7 @@ const std::vector<OperationInfo>& BrushOperationList() {
         {"Brush.ToggleMirror", "", "mirror painting on or off (X)"},
         {"Brush.ToggleCrossEdges", "", "strokes continue across face edges, on or off (W)"},
         {"Brush.ToggleRectangleFilled", "", "rectangle outline or filled (Shift+U)"},
+        {"Brush.ToggleEraserLines", "", "the eraser also fills the gaps between frames of a fast stroke, on or off (Shift+E)"},
         {"Brush.SetNoiseSeed", "seed",
          "the noise brush's next stroke draws from this seed, later ones from the seeds after it"},
     };
@@ -55,6 +56,7 @@ void AddBrushState(const EditorParts& parts, const char* activeTool, nlohmann::j
                       {"mirror", brush->mirror},
                       {"crossEdges", brush->crossEdges},
                       {"rectangleFilled", brush->rectangleFilled},
+                      {"eraserLines", brush->eraserLines},
                       {"noiseSeed", brush->noiseSeed},
                       {"tool", activeTool}};
 }
@@ -78,6 +80,7 @@ void RegisterBrushOperations(Engine::Runtime& runtime, const EditorParts& parts)
     CheckRegistered(registry.Register("Brush.ToggleMirror", brush, &Brush::ToggleMirror));
     CheckRegistered(registry.Register("Brush.ToggleCrossEdges", brush, &Brush::ToggleCrossEdges));
     CheckRegistered(registry.Register("Brush.ToggleRectangleFilled", brush, &Brush::ToggleRectangleFilled));
+    CheckRegistered(registry.Register("Brush.ToggleEraserLines", brush, &Brush::ToggleEraserLines));
     CheckRegistered(registry.Register("Brush.SetNoiseSeed", brush, std::function<void(int)>([&brush](int seed) {
                                           brush.RestartNoise(std::uint32_t(seed));
                                       })));

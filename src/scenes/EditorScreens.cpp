@@ -307,6 +307,7 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::W, false, Shift::Up, "Brush.ToggleCrossEdges", "W", "strokes cross edges"},
         {KeyCode::U, false, Shift::Up, "MasterCanvas.ClickButtonRectangle", "U", "rectangle"},
         {KeyCode::U, false, Shift::Down, "Brush.ToggleRectangleFilled", "Shift+U", "filled rectangle"},
+        {KeyCode::E, false, Shift::Down, "Brush.ToggleEraserLines", "Shift+E", "eraser fills gaps"},
         {KeyCode::H, false, Shift::Up, "MasterCanvas.ClickButtonDarken", "H", "darken brush"},
         {KeyCode::J, false, Shift::Up, "MasterCanvas.ClickButtonLighten", "J", "lighten brush"},
         {KeyCode::Q, false, Shift::Up, "MasterCanvas.ClickButtonNoise", "Q", "noise brush"},

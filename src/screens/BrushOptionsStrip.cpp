@@ -42,15 +42,13 @@ BrushOptionsStrip::Uses BrushOptionsStrip::UsedNow() const {
         if (Active(tool)) uses.size = uses.mirror = uses.crossEdges = true;
     }
     if (Active(ctrl->rectangle)) uses.mirror = uses.filled = true;
+    if (Active(ctrl->eraser)) uses.eraserLines = true;
     return uses;
 }
 
 void BrushOptionsStrip::LateUpdate() {
     const Uses uses = UsedNow();
-    if (!laidOut || uses.size != shown.size || uses.mirror != shown.mirror || uses.crossEdges != shown.crossEdges ||
-        uses.filled != shown.filled) {
-        Layout(uses);
-    }
+    if (!laidOut || uses != shown) Layout(uses);
     if (!brush) return;
     if (sizeText) {
         std::string number = std::to_string(brush->size);
@@ -59,6 +57,7 @@ void BrushOptionsStrip::LateUpdate() {
     Mark(mirror, brush->mirror);
     Mark(crossEdges, brush->crossEdges);
     Mark(filled, brush->rectangleFilled);
+    Mark(eraserLines, brush->eraserLines);
 }
 
 void BrushOptionsStrip::Layout(const Uses& uses) {
@@ -71,7 +70,8 @@ void BrushOptionsStrip::Layout(const Uses& uses) {
     const Item items[] = {{sizeGroup, uses.size},
                           {mirror ? &mirror->gameObject() : nullptr, uses.mirror},
                           {crossEdges ? &crossEdges->gameObject() : nullptr, uses.crossEdges},
-                          {filled ? &filled->gameObject() : nullptr, uses.filled}};
+                          {filled ? &filled->gameObject() : nullptr, uses.filled},
+                          {eraserLines ? &eraserLines->gameObject() : nullptr, uses.eraserLines}};
     float width = 0.0f;
     int count = 0;
     for (const Item& item : items) {

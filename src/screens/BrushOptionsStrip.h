@@ -33,12 +33,14 @@ public:
     CircleButton* mirror = nullptr;
     CircleButton* crossEdges = nullptr;
     CircleButton* filled = nullptr;
+    CircleButton* eraserLines = nullptr;
     float spacing = 12.0f;  // between shown items
 
     // What the active tool uses.
     struct Uses {
-        bool size = false, mirror = false, crossEdges = false, filled = false;
-        bool any() const { return size || mirror || crossEdges || filled; }
+        bool size = false, mirror = false, crossEdges = false, filled = false, eraserLines = false;
+        bool any() const { return size || mirror || crossEdges || filled || eraserLines; }
+        bool operator==(const Uses&) const = default;
     };
     Uses UsedNow() const;
 

@@ -130,6 +130,7 @@ TEST_F(BrushTest, TheKeysReachTheBrushAndItsTools) {
         {KeyCode::X, false, [&] { return brush().mirror; }},
         {KeyCode::W, false, [&] { return brush().crossEdges; }},
         {KeyCode::U, true, [&] { return brush().rectangleFilled; }},
+        {KeyCode::E, true, [&] { return brush().eraserLines; }},
         {KeyCode::U, false, [&] { return editor.parts().controller->rectangle->gameObject().activeSelf(); }},
         {KeyCode::H, false, [&] { return editor.parts().controller->darken->gameObject().activeSelf(); }},
         {KeyCode::J, false, [&] { return editor.parts().controller->lighten->gameObject().activeSelf(); }},
@@ -245,12 +246,20 @@ TEST_F(BrushTest, AHitOnTheElytrasRightWingPaintsTheTileItShows) {
     }
 }
 
-TEST_F(BrushTest, AFastEraserDragErasesEveryTileBetween) {
+// By default the eraser takes only the tiles the pointer stops on; with its lines option (Shift+E)
+// a fast drag erases every tile between them.
+TEST_F(BrushTest, AFastEraserDragErasesEveryTileBetweenWithItsLinesOption) {
     editor.Call("MasterCanvas.ClickButtonEraser");
     TileColors before = AllTiles(editor);
     editor.Stroke("cape.front", {{0, 5}, {9, 5}});
-    EXPECT_EQ(Changed(before, AllTiles(editor)), Keys(Block("cape.front", 0, 9, 5, 5)));
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(editor.TileColor("cape.front", i, 5), Color::Clear()) << i;
+    EXPECT_EQ(Changed(before, AllTiles(editor)), Keys({{"cape.front", 0, 5}, {"cape.front", 9, 5}}));
+
+    editor.Call("Brush.ToggleEraserLines");
+    ASSERT_TRUE(editor.parts().controller->brush->eraserLines);
+    before = AllTiles(editor);
+    editor.Stroke("cape.front", {{0, 6}, {9, 6}});
+    EXPECT_EQ(Changed(before, AllTiles(editor)), Keys(Block("cape.front", 0, 9, 6, 6)));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(editor.TileColor("cape.front", i, 6), Color::Clear()) << i;
 }
 
 TEST_F(BrushTest, ShiftClickDrawsTheLineFromTheLastPaintedTile) {
