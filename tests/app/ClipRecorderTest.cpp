@@ -137,6 +137,21 @@ TEST_F(ClipWindow, EscapeCancelsAndLeavesNothing) {
     EXPECT_TRUE(Recorder(editor()).lastFiles().empty());
 }
 
+TEST_F(ClipWindow, LeavingTheSceneWhileRecordingStopsItAndLeavesNothing) {
+    editor().Call("ClipRecorder.Record");
+    editor().Step(2);
+    ASSERT_TRUE(Recorder(editor()).active());
+    editor().runtime.RegisterScene(7, "Elsewhere", [](Engine::Runtime& runtime) { runtime.CreateObject("Elsewhere"); });
+    ASSERT_TRUE(editor().runtime.LoadScene(7));
+    editor().Step();
+    for (int n = 0; n < 20; ++n) {
+        editor().Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(editor().runtime.FindObjectOfType<ClipRecorder>(), nullptr);
+    EXPECT_TRUE(AlbumFiles(editor()).empty());
+}
+
 TEST(ClipRecorderHeadless, SaysItNeedsAWindowAndWritesNothing) {
     EditorFixture editor;
     editor.Build();
