@@ -3,6 +3,9 @@
 // and timeouts; the answer is decoded with the limits for outside input. Whatever happens, the
 // waiting dialog the caller opened is closed when the download ends.
 
+#include <cstdint>
+#include <span>
+
 #include "core/RandomSkinController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
@@ -40,39 +43,44 @@ void CharacterStorage::CancelDownloads() {
     Engine::Log::Info("downloads cancelled");
 }
 
+Engine::Task<Engine::Result<std::shared_ptr<Engine::Texture>>> DownloadSkin(Engine::Runtime& runtime,
+                                                                             std::string url) {
+    auto scratch = TextureUtility::LoadBuiltIn(runtime, "Skins/internet_tmp");
+    if (!scratch) scratch = std::make_shared<Engine::Texture>();
+    Engine::HttpResponse response = co_await runtime.GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
+    if (!response.ok) {
+        Engine::Log::Error("cannot download {}: {}", url, response.error);
+        co_return Engine::MakeError(response.error);
+    }
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
+    if (auto decoded = scratch->LoadImage(bytes, CharacterStorage::SkinDecodeLimits()); !decoded) {
+        Engine::Log::Error("the answer for {} is not a picture: {}", url, decoded.error().message);
+        co_return decoded.error();
+    }
+    co_return scratch;
+}
+
 Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
     int generation = downloadGeneration;
     ++downloadsInFlight;
     ++liveDownloads;
     lastDownloadUrl = url;
     Engine::Log::Info("downloading {}", url);
-    auto scratch = TextureUtility::LoadBuiltIn(runtime(), "Skins/internet_tmp");
-    if (!scratch) scratch = std::make_shared<Engine::Texture>();
-    Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
+    auto skin = co_await DownloadSkin(runtime(), url);
     --downloadsInFlight;
     if (generation != downloadGeneration) {
         Engine::Log::Info("cancelled download of {} ended", url);
         co_return;
     }
     --liveDownloads;
-    bool arrived = response.ok;
-    if (!arrived) {
-        Engine::Log::Error("cannot download {}: {}", url, response.error);
-    } else {
-        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
-        if (auto decoded = scratch->LoadImage(bytes, SkinDecodeLimits()); !decoded) {
-            Engine::Log::Error("the answer for {} is not a picture: {}", url, decoded.error().message);
-            arrived = false;
-        }
-    }
     // The waiting dialog goes first (once no other download waits), so that an error dialog is
     // not left under it.
     if (liveDownloads == 0) skinNotice.Raise(SkinNotice::DownloadEnded);
-    if (!arrived) {
+    if (!skin) {
         skinNotice.Raise(random ? SkinNotice::RandomDownloadFailed : SkinNotice::NameDownloadFailed);
         co_return;
     }
-    HandleTexture(scratch);
+    HandleTexture(*skin);
 }
 
 }  // namespace Main::View
