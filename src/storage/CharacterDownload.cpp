@@ -43,21 +43,20 @@ void CharacterStorage::CancelDownloads() {
     Engine::Log::Info("downloads cancelled");
 }
 
-Engine::Task<Engine::Result<std::shared_ptr<Engine::Texture>>> DownloadSkin(Engine::Runtime& runtime,
-                                                                             std::string url) {
-    auto scratch = TextureUtility::LoadBuiltIn(runtime, "Skins/internet_tmp");
-    if (!scratch) scratch = std::make_shared<Engine::Texture>();
-    Engine::HttpResponse response = co_await runtime.GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
+Engine::Result<std::shared_ptr<Engine::Texture>> DecodeSkinAnswer(Engine::Runtime& runtime, const std::string& url,
+                                                                  const Engine::HttpResponse& response) {
     if (!response.ok) {
         Engine::Log::Error("cannot download {}: {}", url, response.error);
-        co_return Engine::MakeError(response.error);
+        return Engine::MakeError(response.error);
     }
+    auto scratch = TextureUtility::LoadBuiltIn(runtime, "Skins/internet_tmp");
+    if (!scratch) scratch = std::make_shared<Engine::Texture>();
     auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
     if (auto decoded = scratch->LoadImage(bytes, CharacterStorage::SkinDecodeLimits()); !decoded) {
         Engine::Log::Error("the answer for {} is not a picture: {}", url, decoded.error().message);
-        co_return decoded.error();
+        return decoded.error();
     }
-    co_return scratch;
+    return scratch;
 }
 
 Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
@@ -66,13 +65,14 @@ Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
     ++liveDownloads;
     lastDownloadUrl = url;
     Engine::Log::Info("downloading {}", url);
-    auto skin = co_await DownloadSkin(runtime(), url);
+    Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
     --downloadsInFlight;
     if (generation != downloadGeneration) {
         Engine::Log::Info("cancelled download of {} ended", url);
         co_return;
     }
     --liveDownloads;
+    auto skin = DecodeSkinAnswer(runtime(), url, response);
     // The waiting dialog goes first (once no other download waits), so that an error dialog is
     // not left under it.
     if (liveDownloads == 0) skinNotice.Raise(SkinNotice::DownloadEnded);

@@ -62,11 +62,12 @@ Engine::Task<> CharacterMainStorage::Load(std::string url, bool random) {
     ++liveDownloads;
     lastDownloadUrl = url;
     Engine::Log::Info("Random URL:{}", url);
-    // An answer that is no picture counts as a failed download: the skin stays.
-    auto picture = co_await DownloadSkin(runtime(), url);
+    Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
     --downloadsInFlight;
     if (generation != downloadGeneration) co_return;
     --liveDownloads;
+    // An answer that is no picture counts as a failed download: the skin stays.
+    auto picture = DecodeSkinAnswer(runtime(), url, response);
     // The waiting dialog goes first, so that an error dialog is not left under it.
     if (liveDownloads == 0) skinNotice.Raise(SkinNotice::DownloadEnded);
     if (!picture) {
