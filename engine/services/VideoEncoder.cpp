@@ -33,6 +33,9 @@ struct VideoEncoder::Shared {
     std::deque<Frame> queue;
     bool finishing = false;
     std::atomic<bool> cancelled{false};  // read by the delivered work on the main thread too
+    // The worker named the finished file; its delivery (main thread) hands the file over.
+    std::atomic<bool> completed{false};
+    bool handedOver = false;
 };
 
 VideoEncoder::VideoEncoder(std::weak_ptr<MainThreadQueue> mainThread, VideoEncoderOptions options, Progress progress,
@@ -83,6 +86,12 @@ void VideoEncoder::Cancel() {
     }
     shared->changed.notify_one();
     if (worker.joinable()) worker.join();
+    // A file finished but not yet handed over is still this encoder's: a cancel leaves nothing.
+    if (shared->completed && !shared->handedOver) {
+        std::error_code ignored;
+        std::filesystem::remove(settings.path, ignored);
+        shared->handedOver = true;
+    }
 }
 
 void VideoEncoder::Deliver(std::function<void()> work) {
@@ -104,6 +113,7 @@ void VideoEncoder::Run() {
         std::error_code error;
         std::filesystem::rename(temporary, settings.path, error);
         if (error) done = MakeError("video: cannot name the clip " + settings.path.string() + ": " + error.message());
+        shared->completed = !error;
     }
     if (!done) {
         std::filesystem::remove(temporary, ignored);
@@ -111,7 +121,8 @@ void VideoEncoder::Run() {
     }
     Result<std::filesystem::path> outcome = done ? Result<std::filesystem::path>(settings.path)
                                                  : Result<std::filesystem::path>(done.error());
-    Deliver([finished = onFinished, outcome] {
+    Deliver([state = shared, finished = onFinished, outcome] {
+        state->handedOver = true;
         if (finished) finished(outcome);
     });
 }

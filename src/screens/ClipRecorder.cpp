@@ -197,6 +197,13 @@ void ClipRecorder::Cancel() {
 }
 
 void ClipRecorder::Stop() {
+    const bool wasRecording = recording;
+    DropOutputs();
+    if (panel) panel->SetActive(false);
+    if (wasRecording) activeChanged.Raise(false);
+}
+
+void ClipRecorder::DropOutputs() {
     // Destroying an encoder stops its worker and removes its temporary file; a finished clip not
     // yet moved into the gallery goes too.
     for (Output& output : outputs) {
@@ -204,14 +211,12 @@ void ClipRecorder::Stop() {
         RemoveQuietly(output.written);
     }
     outputs.clear();
-    const bool wasRecording = recording;
     recording = false;
     current = {};
-    if (panel) panel->SetActive(false);
-    if (wasRecording) activeChanged.Raise(false);
 }
 
-void ClipRecorder::OnDestroy() { Stop(); }
+// The scene is going: the panel and whoever listens may be gone already.
+void ClipRecorder::OnDestroy() { DropOutputs(); }
 
 double ClipRecorder::progress() const {
     if (!recording) return files.empty() ? 0.0 : 1.0;

@@ -107,6 +107,8 @@ private:
     void OnEncoderFinished(size_t index, const Engine::Result<std::filesystem::path>& outcome);
     void Fail(const std::string& message);
     void Stop();
+    // Stops the encoders and removes what they wrote, telling no one.
+    void DropOutputs();
     void ShowPanel();
 
     bool recording = false;

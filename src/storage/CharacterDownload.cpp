@@ -3,6 +3,9 @@
 // and timeouts; the answer is decoded with the limits for outside input. Whatever happens, the
 // waiting dialog the caller opened is closed when the download ends.
 
+#include <cstdint>
+#include <span>
+
 #include "core/RandomSkinController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
@@ -40,14 +43,28 @@ void CharacterStorage::CancelDownloads() {
     Engine::Log::Info("downloads cancelled");
 }
 
+Engine::Result<std::shared_ptr<Engine::Texture>> DecodeSkinAnswer(Engine::Runtime& runtime, const std::string& url,
+                                                                  const Engine::HttpResponse& response) {
+    if (!response.ok) {
+        Engine::Log::Error("cannot download {}: {}", url, response.error);
+        return Engine::MakeError(response.error);
+    }
+    auto scratch = TextureUtility::LoadBuiltIn(runtime, "Skins/internet_tmp");
+    if (!scratch) scratch = std::make_shared<Engine::Texture>();
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
+    if (auto decoded = scratch->LoadImage(bytes, CharacterStorage::SkinDecodeLimits()); !decoded) {
+        Engine::Log::Error("the answer for {} is not a picture: {}", url, decoded.error().message);
+        return decoded.error();
+    }
+    return scratch;
+}
+
 Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
     int generation = downloadGeneration;
     ++downloadsInFlight;
     ++liveDownloads;
     lastDownloadUrl = url;
     Engine::Log::Info("downloading {}", url);
-    auto scratch = TextureUtility::LoadBuiltIn(runtime(), "Skins/internet_tmp");
-    if (!scratch) scratch = std::make_shared<Engine::Texture>();
     Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
     --downloadsInFlight;
     if (generation != downloadGeneration) {
@@ -55,24 +72,15 @@ Engine::Task<> CharacterStorage::Load(std::string url, bool random) {
         co_return;
     }
     --liveDownloads;
-    bool arrived = response.ok;
-    if (!arrived) {
-        Engine::Log::Error("cannot download {}: {}", url, response.error);
-    } else {
-        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
-        if (auto decoded = scratch->LoadImage(bytes, SkinDecodeLimits()); !decoded) {
-            Engine::Log::Error("the answer for {} is not a picture: {}", url, decoded.error().message);
-            arrived = false;
-        }
-    }
+    auto skin = DecodeSkinAnswer(runtime(), url, response);
     // The waiting dialog goes first (once no other download waits), so that an error dialog is
     // not left under it.
     if (liveDownloads == 0) skinNotice.Raise(SkinNotice::DownloadEnded);
-    if (!arrived) {
+    if (!skin) {
         skinNotice.Raise(random ? SkinNotice::RandomDownloadFailed : SkinNotice::NameDownloadFailed);
         co_return;
     }
-    HandleTexture(scratch);
+    HandleTexture(*skin);
 }
 
 }  // namespace Main::View

@@ -3,13 +3,11 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
-#include <span>
 
 #include "core/RandomSkinController.h"
 #include "core/RootController.h"
 #include "core/Scene.h"
 #include "core/SkinAddress.h"
-#include "core/TextureUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FilePicker.h"
@@ -64,30 +62,19 @@ Engine::Task<> CharacterMainStorage::Load(std::string url, bool random) {
     ++liveDownloads;
     lastDownloadUrl = url;
     Engine::Log::Info("Random URL:{}", url);
-    auto scratch = TextureUtility::LoadBuiltIn(runtime(), "Skins/internet_tmp");
-    if (!scratch) scratch = std::make_shared<Engine::Texture>();
     Engine::HttpResponse response = co_await runtime().GetService<Engine::HttpClient>().Get(url, SkinRequestOptions());
     --downloadsInFlight;
     if (generation != downloadGeneration) co_return;
     --liveDownloads;
-    bool arrived = response.ok;
-    if (!arrived) {
-        Engine::Log::Error("cannot download {}: {}", url, response.error);
-    } else {
-        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
-        // An answer that is no picture counts as a failed download: the skin stays.
-        if (auto decoded = scratch->LoadImage(bytes, CharacterStorage::SkinDecodeLimits()); !decoded) {
-            Engine::Log::Error("the answer for {} is not a picture: {}", url, decoded.error().message);
-            arrived = false;
-        }
-    }
+    // An answer that is no picture counts as a failed download: the skin stays.
+    auto picture = DecodeSkinAnswer(runtime(), url, response);
     // The waiting dialog goes first, so that an error dialog is not left under it.
     if (liveDownloads == 0) skinNotice.Raise(SkinNotice::DownloadEnded);
-    if (!arrived) {
+    if (!picture) {
         skinNotice.Raise(random ? SkinNotice::RandomDownloadFailed : SkinNotice::NameDownloadFailed);
         co_return;
     }
-    LoadSkinDirect(scratch);
+    LoadSkinDirect(*picture);
 }
 
 void CharacterMainStorage::SaveGallery() {

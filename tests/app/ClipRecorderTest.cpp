@@ -16,8 +16,11 @@
 
 #include "EditorWindow.h"
 #include "core/CameraController.h"
+#include "core/CapeController.h"
 #include "core/RootController.h"
+#include "engine/core/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/FolderOpener.h"
 #include "engine/services/VideoDecoder.h"
 #include "engine/ui/Text.h"
@@ -140,6 +143,21 @@ TEST_F(ClipWindow, EscapeCancelsAndLeavesNothing) {
     EXPECT_TRUE(Recorder(editor()).lastFiles().empty());
 }
 
+TEST_F(ClipWindow, LeavingTheSceneWhileRecordingStopsItAndLeavesNothing) {
+    editor().Call("ClipRecorder.Record");
+    editor().Step(2);
+    ASSERT_TRUE(Recorder(editor()).active());
+    editor().runtime.RegisterScene(7, "Elsewhere", [](Engine::Runtime& runtime) { runtime.CreateObject("Elsewhere"); });
+    ASSERT_TRUE(editor().runtime.LoadScene(7));
+    editor().Step();
+    for (int n = 0; n < 20; ++n) {
+        editor().Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(editor().runtime.FindObjectOfType<ClipRecorder>(), nullptr);
+    EXPECT_TRUE(AlbumFiles(editor()).empty());
+}
+
 TEST(ClipRecorderHeadless, SaysItNeedsAWindowAndWritesNothing) {
     EditorFixture editor;
     editor.Build();
@@ -168,6 +186,41 @@ TEST(ClipRecorderSubject, AlsoPosingPosesAndRestoresBothInOrder) {
     both.poseAt(2.0 / 30);
     both.restore();
     EXPECT_EQ(calls, (std::vector<std::string>{"turn 2", "pose 2", "turn back", "resume"}));
+}
+
+// 0 for the same turn, growing with the angle between.
+float Apart(const glm::quat& a, const glm::quat& b) { return 1.0f - std::abs(glm::dot(a, b)); }
+
+// In body mode the clip plays the preview's animation, stretched to a whole number of its loops:
+// the clip's last time poses as its first, and the live pose comes back after.
+TEST(ClipRecorderSubject, ThePreviewsAnimationLoopsWithTheClip) {
+    EditorFixture editor;
+    editor.Build();
+    editor.Call("MasterCanvas.ClickButtonBody");
+    const double clipSeconds = double(ClipRecorder::kFrames) / ClipRecorder::kFrameRate;
+    for (const char* motion : {"walk", "idle", "fly"}) {
+        SCOPED_TRACE(motion);
+        editor.Call("PreviewStage.SetAnimation", std::string(motion));
+        editor.Step(30);
+        auto* preview = editor.parts().capeController->maincharacter;
+        ASSERT_TRUE(preview && preview->ActiveInHierarchy());
+        auto& animator = *preview->GetComponent<Engine::Animator>();
+        ASSERT_NE(animator.currentClip().find(motion), std::string::npos) << animator.currentClip();
+        Engine::Transform* arm = animator.Targets("rightArm").front();
+        const glm::quat live = arm->localRotation();
+
+        auto subject = Recorder(editor).subject();
+        ASSERT_TRUE(subject);
+        auto at = [&](double t) {
+            subject->poseAt(t);
+            return arm->localRotation();
+        };
+        const glm::quat first = at(0.0);
+        EXPECT_LT(Apart(at(clipSeconds), first), 1e-6f) << "the clip loops without a jump";
+        EXPECT_GT(Apart(at(clipSeconds * 0.37), first), 1e-4f) << "the arm moves";
+        subject->restore();
+        EXPECT_LT(Apart(arm->localRotation(), live), 1e-6f);
+    }
 }
 
 TEST(ClipRecorderHeadless, RefusesAnUnknownFormat) {

@@ -234,6 +234,37 @@ TEST(Preview, ARandomNameIsAskedForWithoutItsTrailingWhiteSpace) {
     EXPECT_TRUE(SamePixels(*editor.preview().skin, *skin));
 }
 
+TEST(Preview, HostileAnswersLeaveTheSkinAndEndInTheDownloadError) {
+    LoopbackHttpServer server;
+    PreviewEditor editor;
+    editor.Build();
+    editor.EnterBodyMode();
+    editor.preview().skinServiceUrl = server.Url("/skin/");
+    const auto before = editor.preview().skin;
+    ASSERT_TRUE(before);
+    server.Route("/skin/Page.png", 200, "<html>not a skin</html>", "text/html");
+    server.Redirect("/skin/Loop.png", "/skin/Loop.png");
+    server.Route("/skin/Huge.png", 200, std::string(size_t(3) << 20, 'x'), "image/png");
+    server.Route("/skin/Wide.png", 200, PngBytes(*Picture(4000, 2, [](int, int) { return Color32(9, 9, 9, 255); })),
+                 "image/png");
+    server.Route("/skin/Cut.png", 200, PngBytes(*Picture(64, 64, Unique)).substr(0, 300), "image/png");
+    for (const char* name : {"Page", "Loop", "Huge", "Wide", "Cut"}) {
+        SCOPED_TRACE(name);
+        editor.Call("CharacterMain.LoadSkinOnine", std::string(name));
+        for (int n = 0; n < 3000 && editor.preview().downloadsInFlight > 0; ++n) {
+            editor.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(editor.preview().downloadsInFlight, 0);
+        editor.Step();
+        EXPECT_TRUE(editor.ErrorShown());
+        EXPECT_FALSE(editor.WaitingShown());
+        EXPECT_EQ(editor.preview().skin, before);
+        editor.parts().errorCanvas->Hide();
+        editor.Step();
+    }
+}
+
 TEST(Preview, PaintingTheSkinTakesThePreviewsSkinAndGivesThePaintBack) {
     PreviewEditor editor;
     editor.Build();

@@ -227,6 +227,33 @@ TEST(VideoEncoder, CancelLeavesNoFileAndDeliversNothing) {
     }
 }
 
+TEST(VideoEncoder, ACancelAfterTheFileIsNamedButBeforeItIsDeliveredRemovesIt) {
+    EncoderRig rig;
+    rig.Start(VideoFormat::Gif, "clip.gif", 4);
+    rig.PushAll(4);
+    rig.encoder->Finish();
+    // The main thread does not drain here: the worker names the file, its delivery waits.
+    const auto target = rig.folder.Path() / "clip.gif";
+    for (int n = 0; n < 3000 && !std::filesystem::exists(target); ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(std::filesystem::exists(target));
+    rig.encoder->Cancel();
+    rig.runtime.Step(0.01f);
+    EXPECT_FALSE(rig.finished.has_value());
+    EXPECT_EQ(rig.FilesInFolder(), 0u);
+}
+
+TEST(VideoEncoder, TheFileStaysOnceDeliveredWhateverFollows) {
+    EncoderRig rig;
+    rig.Start(VideoFormat::Gif, "clip.gif", 4);
+    rig.PushAll(4);
+    rig.encoder->Finish();
+    ASSERT_TRUE(rig.WaitForEnd());
+    ASSERT_TRUE(*rig.finished);
+    rig.encoder.reset();
+    EXPECT_TRUE(std::filesystem::exists(rig.folder.Path() / "clip.gif"));
+}
+
 TEST(VideoEncoder, AFrameOfAnotherSizeFailsTheClipAndRemovesIt) {
     EncoderRig rig;
     rig.Start(VideoFormat::Mp4, "clip.mp4");
