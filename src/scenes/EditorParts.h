@@ -54,6 +54,10 @@ class Review;
 
 namespace Scenes {
 
+// The header's centre lies this far right of the screen's middle: midway between the top row's
+// six buttons on the left and five on the right. What hangs under the header follows it.
+constexpr float kHeaderOffsetX = 40.0f;
+
 struct EditorParts {
     Main::Scene* root = nullptr;
     Main::Model::RootModel* model = nullptr;

@@ -51,7 +51,7 @@ Main::View::CircleButton* Button(const UiKit& ui, Engine::Transform& parent, con
 void AddShortcuts(SceneObject& object) {
     auto& keys = object.AddComponent<Main::View::KeyboardShortcuts>();
     for (const ShortcutInfo& info : EditorShortcutList()) {
-        if (info.key == Engine::KeyCode::None) continue;  // a pointer gesture, listed in the tutorial only
+        if (info.key == Engine::KeyCode::None) continue;  // bound elsewhere or a pointer gesture: listed in the help only
         keys.bindings.push_back({info.key, info.ctrl, info.shift, info.operation, {}, info.label});
     }
 }
@@ -64,8 +64,7 @@ Main::View::MasterCanvas& BuildMainScreen(const UiKit& ui) {
     Engine::Transform& root = object.transform();
 
     SceneObject& header = ui.runtime.CreateObject("HeaderText", &root);
-    // Midway between the top row's six buttons on the left and five on the right.
-    ui.Place(header, {0.5f, 1.0f}, {40.0f, -36.0f}, {520.0f, 48.0f});
+    ui.Place(header, {0.5f, 1.0f}, {kHeaderOffsetX, -36.0f}, {520.0f, 48.0f});
     screen.HeaderText = &header.AddComponent<Engine::Text>("cape 22x17");
     screen.HeaderText->fontSize = 30;
     screen.HeaderText->alignment = Engine::TextAnchor::MiddleCenter;
@@ -293,6 +292,10 @@ const std::vector<ShortcutInfo>& EditorShortcutList() {
         {KeyCode::F1, false, Shift::Up, "MasterCanvas.OnClickTutorialButton", "F1", "this help"},
         {KeyCode::D, false, Shift::Up, "MasterCanvas.OnClickCollectionView", "D", "ready-made designs"},
         {KeyCode::K, false, Shift::Up, "MasterCanvas.OnClickCapSelectionButton", "K", "cape catalogue"},
+        // Bound by the camera and the recent designs themselves; listed here for the help.
+        {KeyCode::None, false, Shift::Either, "", "Home", "reset the view"},
+        {KeyCode::None, false, Shift::Either, "", "1 - 4", "front, back, sides"},
+        {KeyCode::None, false, Shift::Either, "", "Ctrl+O", "recent designs"},
         // Flood fill.
         {KeyCode::B, false, Shift::Down, "Fill.ToggleMode", "Shift+B", "fill mode: whole face / flood fill"},
         {KeyCode::B, true, Shift::Down, "Fill.ToggleAcrossFaces", "Ctrl+Shift+B", "flood fill across faces"},

@@ -128,7 +128,7 @@ void BuildHistoryRow(const UiKit& ui, EditorParts& parts, ColorHistory& history)
     shown.history = &history;
     shown.color = parts.color;
     for (size_t n = 0; n < ColorHistory::kSize; ++n) {
-        float x = (float(n) - float(ColorHistory::kSize - 1) * 0.5f) * kSlotStep;
+        float x = kHeaderOffsetX + (float(n) - float(ColorHistory::kSize - 1) * 0.5f) * kSlotStep;
         SceneObject& slot = ui.runtime.CreateObject("colorHistory." + std::to_string(n), &row.transform());
         ui.Place(slot, {0.5f, 1.0f}, {x, kHistoryY}, {kSlotSize, kSlotSize});
         Engine::Button& button = Engine::UiKit::AddButton(slot, Engine::Color::White());
