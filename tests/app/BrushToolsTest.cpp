@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "TileSnapshot.h"
 #include "core/Brush.h"
 #include "core/Character.h"
 #include "core/ColorController.h"
@@ -32,30 +33,10 @@ struct At {
     int i, j;
 };
 
-std::string Key(const std::string& part, int i, int j) {
-    return part + "[" + std::to_string(i) + "," + std::to_string(j) + "]";
-}
-
-using TileColors = std::map<std::string, Color>;
-
-TileColors AllTiles(EditorFixture& editor) {
-    TileColors tiles;
-    for (auto* part : editor.runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
-        if (!part->HasPixelsData()) continue;
-        for (int i = 0; i < part->width; ++i) {
-            for (int j = 0; j < part->height; ++j) tiles[Key(part->name, i, j)] = part->GetPixelColor(i, j);
-        }
-    }
-    return tiles;
-}
-
-std::set<std::string> Changed(const TileColors& before, const TileColors& after) {
-    std::set<std::string> changed;
-    for (const auto& [key, color] : after) {
-        if (!(before.at(key) == color)) changed.insert(key);
-    }
-    return changed;
-}
+using TileSnapshot::AllTiles;
+using TileSnapshot::Changed;
+using TileSnapshot::Key;
+using TileSnapshot::TileColors;
 
 std::set<std::string> Keys(const std::vector<At>& tiles) {
     std::set<std::string> keys;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "TileSnapshot.h"
 #include "core/BucketController.h"
 #include "core/ColorController.h"
 #include "core/FloodFill.h"
@@ -26,29 +27,9 @@ const Color kB{0.5f, 0.2f, 0.2f, 1.0f};   // 30 % from A
 const Color kC{0.9f, 0.9f, 0.9f, 1.0f};   // 70 % from A
 const Color kClearRed{1.0f, 0.0f, 0.0f, 0.0f};
 
-std::string Key(const std::string& part, int i, int j) {
-    return part + "[" + std::to_string(i) + "," + std::to_string(j) + "]";
-}
-
-// Every tile of the parts whose name starts with `prefix` ("cape.", "body.").
-std::map<std::string, Color> Tiles(EditorFixture& editor, const std::string& prefix) {
-    std::map<std::string, Color> tiles;
-    for (auto* part : editor.runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
-        if (part->name.rfind(prefix, 0) != 0 || !part->HasPixelsData()) continue;
-        for (int i = 0; i < part->width; ++i) {
-            for (int j = 0; j < part->height; ++j) tiles[Key(part->name, i, j)] = part->GetPixelColor(i, j);
-        }
-    }
-    return tiles;
-}
-
-std::set<std::string> Changed(const std::map<std::string, Color>& before, const std::map<std::string, Color>& after) {
-    std::set<std::string> changed;
-    for (const auto& [key, color] : after) {
-        if (!(before.at(key) == color)) changed.insert(key);
-    }
-    return changed;
-}
+using TileSnapshot::Changed;
+using TileSnapshot::Key;
+using TileSnapshot::Tiles;
 
 void PaintBox(EditorFixture& editor, const std::string& prefix, Color color) {
     for (auto* part : editor.runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "TileSnapshot.h"
 #include "EditorPictures.h"
 #include "core/BucketController.h"
 #include "core/CameraController.h"
@@ -42,31 +43,10 @@ constexpr glm::vec2 kBackdrop{1260.0f, 20.0f};
 constexpr glm::vec2 kWidget{56.0f, 520.0f};
 const Color kPaint{0.9f, 0.1f, 0.5f, 1.0f};
 
-std::string Key(const std::string& part, int i, int j) {
-    return part + "[" + std::to_string(i) + "," + std::to_string(j) + "]";
-}
-
-using TileColors = std::map<std::string, Color>;
-
-TileColors AllTiles(EditorFixture& editor) {
-    TileColors tiles;
-    for (auto* part : editor.runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
-        if (!part->HasPixelsData()) continue;
-        for (int i = 0; i < part->width; ++i) {
-            for (int j = 0; j < part->height; ++j) tiles[Key(part->name, i, j)] = part->GetPixelColor(i, j);
-        }
-    }
-    return tiles;
-}
-
-std::set<std::string> Changed(const TileColors& before, const TileColors& after) {
-    std::set<std::string> changed;
-    for (const auto& [key, color] : after) {
-        auto old = before.find(key);
-        if (old == before.end() || !(old->second == color)) changed.insert(key);
-    }
-    return changed;
-}
+using TileSnapshot::AllTiles;
+using TileSnapshot::Changed;
+using TileSnapshot::Key;
+using TileSnapshot::TileColors;
 
 std::set<std::string> Keys(const std::string& part, const std::vector<Tile>& tiles) {
     std::set<std::string> keys;
