@@ -48,15 +48,6 @@ constexpr char32_t kRecordGlyph = 0xF03D;  // a video camera
 constexpr glm::vec2 kPanelSize{560.0f, 56.0f};
 constexpr float kBarWidth = 160.0f;
 
-SceneObject* FindBelow(SceneObject& object, const std::string& name) {
-    for (Engine::Transform* child : object.transform().children()) {
-        SceneObject& below = child->gameObject();
-        if (below.name == name) return &below;
-        if (SceneObject* found = FindBelow(below, name)) return found;
-    }
-    return nullptr;
-}
-
 // One row under the header (what it says, the bar, Cancel), over the model but not modal: the
 // window keeps answering.
 void BuildProgressPanel(const UiKit& ui, ClipRecorder& recorder) {

@@ -31,15 +31,6 @@ constexpr int kColumns = 6;
 constexpr int kRows = 5;
 constexpr glm::vec2 kCell{120.0f, 104.0f};
 
-SceneObject* FindBelow(SceneObject& object, const std::string& name) {
-    for (Engine::Transform* child : object.transform().children()) {
-        SceneObject& below = child->gameObject();
-        if (below.name == name) return &below;
-        if (SceneObject* found = FindBelow(below, name)) return found;
-    }
-    return nullptr;
-}
-
 RecentDesignsPanel& BuildPanel(const UiKit& ui) {
     SceneObject& object = ui.runtime.CreateObject("RecentDesignsPanel");
     const glm::vec2 size{kCell.x * kColumns + 60.0f, kCell.y * kRows + 150.0f};

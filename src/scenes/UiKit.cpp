@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +21,15 @@
 namespace Scenes {
 
 std::string Utf8(char32_t c) { return Engine::EncodeUtf8(c); }
+
+Engine::SceneObject* FindBelow(Engine::SceneObject& object, const std::string& name) {
+    for (Engine::Transform* child : object.transform().children()) {
+        Engine::SceneObject& below = child->gameObject();
+        if (below.name == name) return &below;
+        if (Engine::SceneObject* found = FindBelow(below, name)) return found;
+    }
+    return nullptr;
+}
 
 UiKit::UiKit(Engine::Runtime& rt)
     : runtime(rt),

@@ -37,6 +37,9 @@ inline constexpr char32_t Pencil = 0xF040, Fill = 0xF043, Dropper = 0xF1FB, Eras
 
 std::string Utf8(char32_t codePoint);
 
+// The first object named `name` anywhere below `object` (depth first), or null.
+Engine::SceneObject* FindBelow(Engine::SceneObject& object, const std::string& name);
+
 struct UiKit {
     Engine::Runtime& runtime;
     Engine::OperationRegistry& operations;
