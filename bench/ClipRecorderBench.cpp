@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BenchBackend.h"
+#include "BenchEditor.h"
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Runtime.h"
@@ -24,18 +25,6 @@
 
 namespace {
 
-struct Scratch {
-    std::filesystem::path path;
-    explicit Scratch(const char* name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Scratch() {
-        std::error_code error;
-        if (!path.empty()) std::filesystem::remove_all(path, error);
-    }
-};
-
 void BM_RecordEditorClip(benchmark::State& state) {
     const char* formats[] = {"mp4", "gif", "both"};
     const std::string chosen = formats[state.range(0)];
@@ -43,7 +32,7 @@ void BM_RecordEditorClip(benchmark::State& state) {
     if (!backend) return;
     const bool logging = Engine::Log::IsEnabled();
     Engine::Log::SetEnabled(false);
-    Scratch data("dorvane-bench-data"), gallery("dorvane-bench-gallery");
+    ScratchFolder data("dorvane-bench-data"), gallery("dorvane-bench-gallery");
     Engine::SettingsStore store = Engine::SettingsStore::OpenInMemory();
     {
         Engine::Runtime runtime;
@@ -94,7 +83,7 @@ void BM_CaptureEditorFrame(benchmark::State& state) {
     if (!backend) return;
     const bool logging = Engine::Log::IsEnabled();
     Engine::Log::SetEnabled(false);
-    Scratch data("dorvane-bench-data");
+    ScratchFolder data("dorvane-bench-data");
     Engine::SettingsStore store = Engine::SettingsStore::OpenInMemory();
     {
         Engine::Runtime runtime;

@@ -36,98 +36,32 @@
 #include "scenes/EditorStateReport.h"
 #include "storage/AutoSaveController.h"
 
+#include "BenchEditor.h"
+
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = kBenchFrame;
+using Editor = BenchEditor;
 
-// The app logs every load and save; at benchmark rates that would be what gets measured.
-class QuietLog {
-public:
-    QuietLog() : wasEnabled(Engine::Log::IsEnabled()) { Engine::Log::SetEnabled(false); }
-    ~QuietLog() { Engine::Log::SetEnabled(wasEnabled); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    bool wasEnabled;
-};
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!path.empty()) std::filesystem::remove_all(path, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path path;
-};
-
-// The editor as the app starts it, in its own data folder with settings in memory and the
-// source tree's built-in pictures.
-class Editor {
-public:
-    explicit Editor(const std::filesystem::path& dataFolder)
-        : store(Engine::SettingsStore::OpenInMemory()), input(runtime.GetService<Engine::Input>()) {
-        auto& platform = runtime.GetService<Engine::Platform>();
-        platform.SetPrefs(&store);
-        platform.SetPersistentDataPath(dataFolder);
-        platform.SetResources(Engine::Resources({DORVANE_SOURCE_ASSETS_DIR}));
-    }
-
-    void Build() {
-        Engine::Runtime::Batch batch(runtime);
-        Scenes::BuildEditor(runtime, {});
-    }
-
-    // Every model's tiles exist (the elytra builds its tiles when first shown), the cape is
-    // shown again, and the load tasks of the start have finished.
-    void BuildAllModels() {
-        Build();
-        runtime.RunFrames(3, kFrame);
-        Call("Cape.NewSetup", 3);
-        runtime.RunFrames(2, kFrame);
-        Call("Cape.NewSetup", 0);
-        runtime.RunFrames(2, kFrame);
-    }
-
-    // The autosave timer would land in one frame of every sixty; it is measured on its own.
-    void StopAutoSaveTimer() {
-        if (auto* autoSave = runtime.FindObjectOfType<Main::Controller::AutoSaveController>(true)) {
-            autoSave->CancelInvoke();
+// The button held down from the path's start, then each iteration one point further along it,
+// back and forth; `turned` runs at each turn. The button is released at the end.
+template <typename Turned>
+void DragBackAndForth(Editor& editor, std::vector<glm::vec2>& path, benchmark::State& state, Turned turned) {
+    editor.input.Press(path.front());
+    editor.runtime.Step(kFrame);
+    size_t n = 1;
+    for (auto _ : state) {
+        if (n == path.size()) {
+            std::reverse(path.begin(), path.end());
+            n = 1;
+            turned();
         }
+        editor.input.Move(path[n++]);
+        editor.runtime.Step(kFrame);
     }
-
-    void Call(const std::string& operation, Engine::OperationArgument argument = {}) {
-        (void)runtime.GetService<Engine::OperationRegistry>().Call(operation, argument);
-    }
-
-    Scenes::EditorParts& parts() { return runtime.FindObjectOfType<Scenes::EditorStateReport>(true)->parts; }
-
-    Main::View::BodyPart* Part(const std::string& name) {
-        for (auto* part : runtime.FindObjectsOfType<Main::View::BodyPart>(true)) {
-            if (part->name == name) return part;
-        }
-        return nullptr;
-    }
-
-    std::optional<glm::vec2> ScreenPoint(const Main::View::BodyPart& part, int i, int j) {
-        auto centre = part.TileWorldCenter(i, j);
-        Engine::Camera* camera = Engine::Camera::Main(runtime);
-        if (!centre || !camera) return std::nullopt;
-        glm::vec3 screen = camera->WorldToScreenPoint(*centre);
-        return glm::vec2(screen.x, screen.y);
-    }
-
-    Engine::Runtime runtime;
-    Engine::SettingsStore store;
-    Engine::ScriptedInput input;
-};
+    editor.input.Release();
+    editor.runtime.Step(kFrame);
+}
 
 // Built once per benchmark: the scene with all models, the cape shown, autosave timer stopped.
 struct ReadyEditor {
@@ -183,22 +117,11 @@ void BM_EditorFramePencilStroke(benchmark::State& state) {
     auto* colors = editor.parts().color;
     const Engine::Color paints[] = {{0.9f, 0.2f, 0.1f, 1.0f}, {0.1f, 0.5f, 0.9f, 1.0f}};
     if (colors) colors->SetColor(paints[0]);
-    editor.input.Press(path.front());
-    editor.runtime.Step(kFrame);
-    size_t n = 1;
     int pass = 0;
-    for (auto _ : state) {
-        if (n == path.size()) {
-            // Back along the same path in the other colour, so every frame paints a change.
-            std::reverse(path.begin(), path.end());
-            n = 1;
-            if (colors) colors->SetColor(paints[++pass % 2]);
-        }
-        editor.input.Move(path[n++]);
-        editor.runtime.Step(kFrame);
-    }
-    editor.input.Release();
-    editor.runtime.Step(kFrame);
+    // Back along the same path in the other colour, so every frame paints a change.
+    DragBackAndForth(editor, path, state, [&] {
+        if (colors) colors->SetColor(paints[++pass % 2]);
+    });
     // Once the path has been walked, every tile of the face shows one of the paints.
     if (state.iterations() >= int64_t(path.size())) {
         for (int i = 0; i < face.width; ++i) {
@@ -334,6 +257,7 @@ void BM_EditorFrameBodyModePencil(benchmark::State& state) {
     if (!ready.Ready(state)) return;
     Editor& editor = ready.editor;
     editor.Call("MasterCanvas.ClickButtonBody");
+    editor.Call("PreviewStage.TogglePaintSkin");  // body mode opens on the preview
     editor.Call("MasterCanvas.ClickButtonPencil");
     editor.runtime.RunFrames(2, kFrame);
     Main::View::BodyPart* face = editor.Part("body.back");
@@ -349,19 +273,7 @@ void BM_EditorFrameBodyModePencil(benchmark::State& state) {
         return;
     }
     if (auto* colors = editor.parts().color) colors->SetColor({0.9f, 0.2f, 0.1f, 1.0f});
-    editor.input.Press(path.front());
-    editor.runtime.Step(kFrame);
-    size_t n = 1;
-    for (auto _ : state) {
-        if (n == path.size()) {
-            std::reverse(path.begin(), path.end());
-            n = 1;
-        }
-        editor.input.Move(path[n++]);
-        editor.runtime.Step(kFrame);
-    }
-    editor.input.Release();
-    editor.runtime.Step(kFrame);
+    DragBackAndForth(editor, path, state, [] {});
     if (state.iterations() >= int64_t(path.size()) &&
         !(face->GetPixelColor(0, 0) == Engine::Color(0.9f, 0.2f, 0.1f, 1.0f))) {
         state.SkipWithError("the pencil did not paint the skin");
@@ -388,19 +300,7 @@ void BM_EditorFrameBrushStroke(benchmark::State& state) {
         editor.Call("Brush.ToggleMirror");
         editor.Call("Brush.ToggleCrossEdges");
     }
-    editor.input.Press(path.front());
-    editor.runtime.Step(kFrame);
-    size_t n = 1;
-    for (auto _ : state) {
-        if (n == path.size()) {
-            std::reverse(path.begin(), path.end());
-            n = 1;
-        }
-        editor.input.Move(path[n++]);
-        editor.runtime.Step(kFrame);
-    }
-    editor.input.Release();
-    editor.runtime.Step(kFrame);
+    DragBackAndForth(editor, path, state, [] {});
 }
 BENCHMARK(BM_EditorFrameBrushStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include "BenchBackend.h"
+#include "BenchEditor.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
@@ -28,27 +29,10 @@ constexpr float kFrame = 1.0f / 60;
 // The editor in a scratch data folder, in body mode: the preview shows, walking, with the cape.
 class PreviewEditor {
 public:
-    PreviewEditor() : store(Engine::SettingsStore::OpenInMemory()) {
-        Engine::Log::SetEnabled(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder = pattern;
-        auto& platform = runtime.GetService<Engine::Platform>();
-        platform.SetPrefs(&store);
-        platform.SetPersistentDataPath(folder);
-        platform.SetResources(Engine::Resources({DORVANE_SOURCE_ASSETS_DIR}));
-    }
-    ~PreviewEditor() {
-        std::error_code error;
-        if (!folder.empty()) std::filesystem::remove_all(folder, error);
-        Engine::Log::SetEnabled(true);
-    }
     void Build() {
-        {
-            Engine::Runtime::Batch batch(runtime);
-            Scenes::BuildEditor(runtime, {});
-        }
+        editor.Build();
         runtime.RunFrames(3, kFrame);
-        (void)runtime.GetService<Engine::OperationRegistry>().Call("MasterCanvas.ClickButtonBody", {});
+        editor.Call("MasterCanvas.ClickButtonBody");
         runtime.RunFrames(3, kFrame);
     }
     Engine::Animator* animator() {
@@ -56,9 +40,10 @@ public:
         return preview ? preview->gameObject().GetComponent<Engine::Animator>() : nullptr;
     }
 
-    std::filesystem::path folder;
-    Engine::Runtime runtime;
-    Engine::SettingsStore store;
+    QuietLog quiet;
+    ScratchFolder folder;
+    BenchEditor editor{folder.path};
+    Engine::Runtime& runtime = editor.runtime;
 };
 
 void BM_PreviewAnimatorStep(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include "BenchBackend.h"
+#include "BenchEditor.h"
 #include "core/BodyPart.h"
 #include "core/Pixel.h"
 #include "engine/core/Log.h"
@@ -31,36 +32,17 @@ constexpr float kFrame = 1.0f / 60;
 // The editor in a scratch data folder, its log off (every load logs), the view shown on the cape
 // or, in body mode, on the 64x64 skin.
 struct ViewEditor {
-    bool logWas = Engine::Log::IsEnabled();
-    std::filesystem::path folder;
-    Engine::Runtime runtime;
-    Engine::SettingsStore store = Engine::SettingsStore::OpenInMemory();
+    QuietLog quiet;
+    ScratchFolder folder;
+    BenchEditor editor{folder.path};
+    Engine::Runtime& runtime = editor.runtime;
     Main::View::TextureView* view = nullptr;
 
-    ViewEditor() {
-        Engine::Log::SetEnabled(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder = pattern;
-        auto& platform = runtime.GetService<Engine::Platform>();
-        platform.SetPrefs(&store);
-        platform.SetPersistentDataPath(folder);
-        platform.SetResources(Engine::Resources({DORVANE_SOURCE_ASSETS_DIR}));
-    }
-    ~ViewEditor() {
-        std::error_code error;
-        if (!folder.empty()) std::filesystem::remove_all(folder, error);
-        Engine::Log::SetEnabled(logWas);
-    }
-
     void Build(bool shown, bool skin) {
-        {
-            Engine::Runtime::Batch batch(runtime);
-            Scenes::BuildEditor(runtime, {});
-        }
+        editor.Build();
         runtime.RunFrames(3, kFrame);
-        auto& operations = runtime.GetService<Engine::OperationRegistry>();
-        if (skin) (void)operations.Call("MasterCanvas.ClickButtonBody");
-        (void)operations.Call("TextureView.Show", shown ? 1 : 0);
+        if (skin) editor.Call("MasterCanvas.ClickButtonBody");
+        editor.Call("TextureView.Show", shown ? 1 : 0);
         runtime.RunFrames(3, kFrame);
         view = runtime.FindObjectOfType<Main::View::TextureView>();
     }
